@@ -1,0 +1,32 @@
+// Terminal cell widths. A grapheme cluster takes the width of its widest code
+// point: East Asian wide and emoji-presentation characters take two cells,
+// combining marks and zero-width characters none. Escape sequences embedded in
+// styled text take no cells.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dravont::text {
+
+// Cells taken by one code point on its own (0, 1 or 2).
+int RuneWidth(char32_t rune);
+
+// Cells taken by `s`, counted over grapheme clusters; escape sequences
+// (CSI, OSC and two-byte ESC forms) count for nothing.
+int StringWidth(std::string_view s);
+
+// Length in bytes of the escape sequence at the start of `s`, or 0 when `s`
+// does not start with ESC. An unfinished sequence runs to the end of `s`.
+std::size_t EscapeLength(std::string_view s);
+
+// The longest prefix of `s` that fits in `cells`, never splitting a grapheme
+// cluster or an escape sequence; escape sequences after the cut are kept so
+// that styling still resets. Returns the prefix and, through `usedCells`, its width.
+std::string TruncateToWidth(std::string_view s, int cells, int* usedCells = nullptr);
+
+// `s` without its escape sequences.
+std::string StripEscapes(std::string_view s);
+
+}  // namespace dravont::text

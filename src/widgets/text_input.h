@@ -1,0 +1,66 @@
+// Single-line text input: a value edited with the usual line-editing keys,
+// an optional placeholder, a character limit, a width in cells with
+// sideways scrolling, hidden echo, focus and blur. An untouched input costs
+// one pointer: its state is made the first time something is set on it, so a
+// form can hold one per field whatever its size.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "term/key.h"
+
+namespace dravont::widgets {
+
+enum class EchoMode {
+  Normal,    // characters as typed
+  Password,  // every character as the echo character
+};
+
+class TextInput {
+ public:
+  TextInput();
+  ~TextInput();
+  TextInput(TextInput&&) noexcept;
+  TextInput& operator=(TextInput&&) noexcept;
+  TextInput(const TextInput&);
+  TextInput& operator=(const TextInput&);
+
+  // Replaces the text, cut to the character limit; the cursor goes to its end.
+  void SetValue(std::string_view value);
+  // The whole text.
+  std::string Value() const;
+
+  void SetPlaceholder(std::string_view placeholder);
+  // Maximum number of characters (code points); 0 means none.
+  void SetCharLimit(std::size_t limit);
+  // Width of the visible text in cells, not counting the prompt and cursor.
+  void SetWidth(int cells);
+  void SetEchoMode(EchoMode mode);
+  void SetEchoCharacter(char32_t echo);
+  void SetPrompt(std::string_view prompt);
+
+  void Focus();
+  void Blur();
+  bool Focused() const;
+
+  // Cursor position in characters from the start of the text.
+  std::size_t Position() const;
+  void SetPosition(std::size_t pos);
+
+  // Applies one key; a blurred input ignores every key.
+  void Update(const term::KeyMsg& key);
+
+  // One line: the prompt, the visible part of the text (or the placeholder),
+  // the cursor cell in reverse video while focused, then spaces up to the width.
+  std::string View() const;
+
+ private:
+  struct State;
+  State& state();
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dravont::widgets
