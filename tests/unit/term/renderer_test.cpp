@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "e2e/vterm_screen.h"
+#include "vterm_screen.h"
 
 namespace dravont::term {
 namespace {
