@@ -337,6 +337,8 @@ Step csiStep(std::string_view s) {
   if (s[i] == 'M') {  // X10 mouse report: ESC [ M and three raw bytes
     return s.size() < i + 4 ? statusStep(Status::Incomplete, 0) : statusStep(Status::Drop, i + 4);
   }
+  // Never look past MaxSequence bytes, so where reads split cannot matter.
+  s = s.substr(0, MaxSequence);
   const std::size_t paramStart = i;
   while (i < s.size() && isParamByte(s[i])) {
     ++i;
@@ -352,7 +354,7 @@ Step csiStep(std::string_view s) {
     ++i;
   }
   if (i >= s.size()) {
-    return i > MaxSequence ? statusStep(Status::Drop, i) : statusStep(Status::Incomplete, 0);
+    return i == MaxSequence ? statusStep(Status::Drop, i) : statusStep(Status::Incomplete, 0);
   }
   if (!isFinalByte(s[i])) {
     return statusStep(Status::Drop, i);  // broken off by a byte that cannot be in it
