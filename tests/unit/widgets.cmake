@@ -1,0 +1,3 @@
+dravont_test(widgets_test
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/text_input_test.cpp
+)
