@@ -98,6 +98,7 @@ text::Result<text::Ok> Loop::Run() {
   draw();
   while (!quit_) {
     if (auto stepped = step(); !stepped) {
+      term_.Write(renderer_.Release());
       return stepped;
     }
     draw();
