@@ -214,10 +214,12 @@ std::optional<double> ParseNumber(std::string_view s) {
 }
 
 std::optional<std::int64_t> ParseInt(std::string_view s) {
+  std::size_t digitsAt = 0;
   if (!s.empty() && s[0] == '+') {
-    s.remove_prefix(1);
+    s.remove_prefix(1);  // from_chars takes '-' but not '+'
+  } else if (!s.empty() && s[0] == '-') {
+    digitsAt = 1;
   }
-  const std::size_t digitsAt = (!s.empty() && s[0] == '-') ? 1 : 0;
   if (s.size() == digitsAt || !isDecDigit(s[digitsAt])) {
     return std::nullopt;
   }
