@@ -326,6 +326,25 @@ TEST_F(RenderFieldTest, HeightAlwaysEqualsDrawnLines) {
   }
 }
 
+// The arithmetic assumes the widget sizes the form sets up; a form built the
+// real way must agree with its drawing too.
+TEST_F(RenderFieldTest, HeightMatchesDrawingInABuiltForm) {
+  field::FieldList fields;
+  for (field::Type type :
+       {field::TypeLabel, field::TypeText, field::TypePassword, field::TypeNumber, field::TypeDate,
+        field::TypeTextarea, field::TypeSelect, field::TypeMultiSelect, field::TypeToggle}) {
+    fields.push_back(WithOptions(MakeField(type, "Campo", "C"), 6));
+  }
+  fields[5]->Value = "uno\\ndos";
+  Model m = NewModel(fields, "");
+  for (std::int64_t focus = 0; focus < m.totalFocusable(); ++focus) {
+    m.setFocus(focus);
+    for (std::size_t i = 0; i < m.Fields.size(); ++i) {
+      EXPECT_EQ(m.fieldHeight(i), RenderedHeight(m, i)) << "field " << i << " focus " << focus;
+    }
+  }
+}
+
 TEST(IndentLinesTest, IndentsOnlyNonEmptyLines) {
   struct Case {
     const char* in;

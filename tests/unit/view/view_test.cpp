@@ -30,7 +30,7 @@ using testing::SplitLines;
 constexpr const char* kHint =
     "[Tab/↑/↓: Navegar | Space/Enter: Seleccionar | Ctrl+E/F10: Editor | F2: Aceptar | Esc: "
     "Salir]";
-constexpr const char* kPlainButtons = "  [ Aceptar (F2) ]     [ Cancelar (Esc) ]  ";
+constexpr const char* kPlainButtons = "  [ Aceptar (F2) ]       [ Cancelar (Esc) ]  ";
 
 class ViewTest : public testing::PinnedProfile {};
 
@@ -182,8 +182,8 @@ TEST_F(ViewTest, ButtonsFollowTheFocus) {
 
   const Case cases[] = {
       {0, kPlainButtons, false, false},
-      {2, "  ➜ [ Aceptar (F2) ]     [ Cancelar (Esc) ]  ", true, false},
-      {3, "  [ Aceptar (F2) ]     ➜ [ Cancelar (Esc) ]  ", false, true},
+      {2, "  ➜ [ Aceptar (F2) ]       [ Cancelar (Esc) ]  ", true, false},
+      {3, "  [ Aceptar (F2) ]       ➜ [ Cancelar (Esc) ]  ", false, true},
   };
   for (const auto& c : cases) {
     const Model m = MakeModel(Texts(2), c.focus);
