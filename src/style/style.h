@@ -33,15 +33,15 @@ struct Color {
 };
 
 struct Style {
-  std::optional<Color> Foreground;
-  std::optional<Color> Background;
+  std::optional<Color> Foreground{};
+  std::optional<Color> Background{};
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
   bool Faint = false;
   bool Reverse = false;
   bool Border = false;  // rounded, all four sides
-  std::optional<Color> BorderColor;
+  std::optional<Color> BorderColor{};
   int PaddingTop = 0;
   int PaddingBottom = 0;
   int PaddingLeft = 0;

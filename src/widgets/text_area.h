@@ -34,8 +34,11 @@ class TextArea {
   // The text, lines joined with "\n".
   std::string Value() const;
 
-  // Width of the whole view in cells, the prompt included.
+  // Width of the whole view in cells, the prompt included; 80 until set.
+  // Below the prompt and line numbers plus two cells, rows keep two cells of
+  // text and the view is wider than asked.
   void SetWidth(int cells);
+  // Lines of the view; 10 until set, at least 1.
   void SetHeight(int lines);
   void SetShowLineNumbers(bool show);
 
@@ -48,10 +51,15 @@ class TextArea {
   std::size_t Column() const;
   std::size_t LineCount() const;
 
-  // Applies one key; a blurred text area ignores every key.
+  // Applies one key; a blurred text area ignores every key. Up and down move
+  // by rows as drawn, so they step through a soft-wrapped line. Typed text
+  // loses its control characters; pasted text follows SetValue's rules and
+  // its lines past MaxLines are dropped (Enter's own limit does not apply).
   void Update(const term::KeyMsg& key);
 
-  // Exactly Height lines of exactly Width cells, each starting with "┃ ".
+  // Exactly Height lines of exactly Width cells, each starting with "┃ ", the
+  // window scrolled to the cursor's row; blurred, the text is drawn faint.
+  // Undecodable bytes show as U+FFFD.
   std::string View() const;
 
  private:

@@ -36,7 +36,8 @@ class TextInput {
   void SetPlaceholder(std::string_view placeholder);
   // Maximum number of characters (code points); 0 means none.
   void SetCharLimit(std::size_t limit);
-  // Width of the visible text in cells, not counting the prompt and cursor.
+  // Width of the visible text in cells, not counting the prompt and cursor;
+  // 20 until set, at least 1.
   void SetWidth(int cells);
   void SetEchoMode(EchoMode mode);
   void SetEchoCharacter(char32_t echo);
@@ -50,11 +51,14 @@ class TextInput {
   std::size_t Position() const;
   void SetPosition(std::size_t pos);
 
-  // Applies one key; a blurred input ignores every key.
+  // Applies one key; a blurred input ignores every key. Typed and pasted
+  // text loses its control characters (line breaks too) and is cut to the
+  // limit. In password mode word moves and deletes reach the text's ends.
   void Update(const term::KeyMsg& key);
 
   // One line: the prompt, the visible part of the text (or the placeholder),
   // the cursor cell in reverse video while focused, then spaces up to the width.
+  // Control characters and undecodable bytes of the text show as U+FFFD.
   std::string View() const;
 
  private:

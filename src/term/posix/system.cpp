@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace dravont::term::posix {
 
@@ -41,11 +42,9 @@ std::optional<std::string> LookPathIn(std::string_view name, std::string_view pa
       end = path.size();
     }
     // An empty entry means the current directory.
-    std::string dir(path.substr(start, end - start));
-    if (dir.empty()) {
-      dir = ".";
-    }
-    std::string candidate = dir + "/" + std::string(name);
+    const std::string_view dir = end > start ? path.substr(start, end - start) : ".";
+    std::string candidate;
+    candidate.append(dir).append("/").append(name);
     if (isExecutableFile(candidate)) {
       return candidate;
     }
@@ -71,8 +70,9 @@ text::Result<std::string> PosixSystem::CreateTemp(std::string_view dir, std::str
   int lastErr = 0;
   std::string path;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = std::string(dir) + "/" + std::string(prefix) + std::to_string(rng() % 10000000000ULL) +
-           std::string(suffix);
+    // Built by appending: GCC 12 warns falsely about chained concatenation here.
+    path.assign(dir);
+    path.append("/").append(prefix).append(std::to_string(rng() % 10000000000ULL)).append(suffix);
     // O_EXCL makes the name ours alone; O_NOFOLLOW refuses a planted link.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {

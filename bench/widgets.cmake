@@ -1,0 +1,1 @@
+dravont_bench(widgets_bench ${CMAKE_CURRENT_LIST_DIR}/widgets_bench.cpp)

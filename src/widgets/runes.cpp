@@ -1,0 +1,123 @@
+#include "widgets/runes.h"
+
+#include "style/style.h"
+#include "text/utf8.h"
+#include "text/width.h"
+
+namespace dravont::widgets {
+
+namespace {
+
+constexpr char32_t carriedByteBase = 0xDC00;
+
+bool isCarriedByte(char32_t r) {
+  return r >= carriedByteBase + 0x80 && r <= carriedByteBase + 0xFF;
+}
+
+bool colorsOn() {
+  return style::CurrentProfile() != style::Profile::NoColor;
+}
+
+}  // namespace
+
+std::u32string decodeRunes(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    const text::Decoded d = text::DecodeRune(s.substr(i));
+    out.push_back(d.Valid ? d.Rune : carriedByteBase + b);
+    i += d.Size;
+  }
+  return out;
+}
+
+void appendRunes(std::string& out, std::u32string_view runes) {
+  for (const char32_t r : runes) {
+    if (r < 0x80) {
+      out.push_back(static_cast<char>(r));
+    } else if (isCarriedByte(r)) {
+      out.push_back(static_cast<char>(r - carriedByteBase));
+    } else {
+      text::AppendRune(out, r);
+    }
+  }
+}
+
+std::string encodeRunes(std::u32string_view runes) {
+  std::string out;
+  out.reserve(runes.size());
+  appendRunes(out, runes);
+  return out;
+}
+
+int drawnWidth(char32_t rune) {
+  if (rune >= 0x20 && rune < 0x7F) {
+    return 1;
+  }
+  if (text::IsControl(rune) || isCarriedByte(rune)) {
+    return text::RuneWidth(text::ReplacementChar);
+  }
+  return text::RuneWidth(rune);
+}
+
+void appendDrawn(std::string& out, char32_t rune) {
+  if (rune >= 0x20 && rune < 0x7F) {
+    out.push_back(static_cast<char>(rune));
+  } else if (text::IsControl(rune) || isCarriedByte(rune)) {
+    text::AppendRune(out, text::ReplacementChar);
+  } else {
+    text::AppendRune(out, rune);
+  }
+}
+
+bool isWordSpace(char32_t rune) {
+  return text::IsSpace(rune);
+}
+
+std::size_t wordStartBefore(std::u32string_view s, std::size_t pos) {
+  while (pos > 0 && isWordSpace(s[pos - 1])) {
+    --pos;
+  }
+  while (pos > 0 && !isWordSpace(s[pos - 1])) {
+    --pos;
+  }
+  return pos;
+}
+
+std::size_t wordEndAfter(std::u32string_view s, std::size_t pos) {
+  while (pos < s.size() && isWordSpace(s[pos])) {
+    ++pos;
+  }
+  while (pos < s.size() && !isWordSpace(s[pos])) {
+    ++pos;
+  }
+  return pos;
+}
+
+void appendReversed(std::string& out, std::string_view glyph) {
+  if (!colorsOn()) {
+    out.append(glyph);
+    return;
+  }
+  out.append("\x1b[7m");  // reverse video on
+  out.append(glyph);
+  out.append(style::Reset);
+}
+
+void appendFaint(std::string& out, std::string_view text) {
+  if (!colorsOn() || text.empty()) {
+    out.append(text);
+    return;
+  }
+  out.append("\x1b[2m");  // faint on
+  out.append(text);
+  out.append(style::Reset);
+}
+
+}  // namespace dravont::widgets

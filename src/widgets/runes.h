@@ -1,0 +1,44 @@
+// Code-point helpers shared by the editing widgets. The widgets edit text as
+// code points, so an undecodable byte is carried as the lone surrogate
+// U+DC00+byte: valid UTF-8 never produces one, so the byte comes back
+// unchanged from encodeRunes and the widget's value keeps what it was given.
+// Drawing helpers turn such bytes and every control character into U+FFFD.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dravont::widgets {
+
+// `s` as code points; undecodable bytes become lone surrogates.
+std::u32string decodeRunes(std::string_view s);
+
+// Appends the UTF-8 form of `runes` to `out`, lone surrogates as their byte.
+void appendRunes(std::string& out, std::u32string_view runes);
+
+// The UTF-8 form of `runes`.
+std::string encodeRunes(std::u32string_view runes);
+
+// Cells the rune takes as drawn by appendDrawn.
+int drawnWidth(char32_t rune);
+
+// Appends the rune as it may be sent to a terminal: control characters and
+// carried bytes as U+FFFD.
+void appendDrawn(std::string& out, char32_t rune);
+
+// Word boundaries: a word is a run of characters that are not white space.
+// Start of the word before `pos`: skips white space, then the word.
+std::size_t wordStartBefore(std::u32string_view s, std::size_t pos);
+// End of the word after `pos`: skips white space, then the word.
+std::size_t wordEndAfter(std::u32string_view s, std::size_t pos);
+
+bool isWordSpace(char32_t rune);
+
+// Reverse video around `glyph` (the text cursor), plain when colours are off.
+void appendReversed(std::string& out, std::string_view glyph);
+
+// Faint text around `text`, plain when colours are off.
+void appendFaint(std::string& out, std::string_view text);
+
+}  // namespace dravont::widgets
