@@ -1,0 +1,1 @@
+dravont_bench(term_bench ${CMAKE_CURRENT_LIST_DIR}/term_bench.cpp)

@@ -1,0 +1,1 @@
+dravont_fuzz(key_decoder_fuzz ${CMAKE_CURRENT_LIST_DIR}/key_decoder_fuzz.cpp)

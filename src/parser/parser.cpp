@@ -1,0 +1,68 @@
+#include "parser/parser.h"
+
+#include <array>
+#include <memory>
+
+#include "parser/line_reader.h"
+#include "text/utf8.h"
+
+namespace dravont::parser {
+
+namespace {
+
+constexpr std::size_t columnCount = 5;
+
+// The five columns; the last runs to the end of the line, '|' included.
+std::array<std::string_view, columnCount> splitColumns(std::string_view line) {
+  std::array<std::string_view, columnCount> columns{};
+  for (std::size_t i = 0; i + 1 < columnCount; ++i) {
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) {
+      columns[i] = text::TrimSpace(line);
+      return columns;
+    }
+    columns[i] = text::TrimSpace(line.substr(0, bar));
+    line.remove_prefix(bar + 1);
+  }
+  columns[columnCount - 1] = text::TrimSpace(line);
+  return columns;
+}
+
+}  // namespace
+
+field::FieldRef ParseLine(std::string_view line) {
+  const auto columns = splitColumns(line);
+  auto f = std::make_shared<field::Field>();
+  f->VarName = std::string(columns[0]);
+  f->Label = std::string(columns[1]);
+  f->Type = columns[2].empty() ? field::TypeText : field::NormalizeType(columns[2]);
+  // The validation column first: --defecto must be known to the additional content.
+  parseValidations(*f, columns[3]);
+  parseAdditional(*f, columns[4]);
+  if (!f->DefaultVal.empty() && f->Value.empty()) {
+    f->Value = f->DefaultVal;
+  }
+  initFieldState(*f);
+  return f;
+}
+
+text::Result<field::FieldList> ParseInput(ByteReader& in) {
+  LineReader lines(in);
+  field::FieldList fields;
+  for (;;) {
+    auto next = lines.Next();
+    if (!next) {
+      return text::Error{next.error()};
+    }
+    if (!next->has_value()) {
+      return fields;
+    }
+    const std::string_view line = text::TrimSpace(**next);
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    fields.push_back(ParseLine(line));
+  }
+}
+
+}  // namespace dravont::parser

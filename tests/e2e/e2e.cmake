@@ -1,0 +1,33 @@
+# End-to-end tests: real programs in a pseudo-terminal, their screen kept by
+# libvterm. dravont_e2e_test(name sources...) builds a test linked with the
+# harness; DRAVONT_BIN names the real program.
+if(NOT TARGET PkgConfig::VTERM)
+  pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+endif()
+
+add_library(dravont_e2e_harness STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/harness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vterm_screen.cpp
+)
+target_include_directories(dravont_e2e_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(dravont_e2e_harness PUBLIC dravont_core PkgConfig::VTERM GTest::gtest)
+dravont_warnings(dravont_e2e_harness)
+
+function(dravont_e2e_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dravont_e2e_harness dravont_core GTest::gtest_main
+                                        GTest::gmock)
+  target_compile_definitions(${name} PRIVATE DRAVONT_BIN="$<TARGET_FILE:dravont>")
+  add_dependencies(${name} dravont)
+  dravont_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A small model on the real event loop, to test the terminal layer alone.
+add_executable(demo_model ${CMAKE_CURRENT_LIST_DIR}/demo_model_main.cpp)
+target_link_libraries(demo_model PRIVATE dravont_core dravont_posix)
+dravont_warnings(demo_model)
+
+dravont_e2e_test(term_e2e_test ${CMAKE_CURRENT_LIST_DIR}/term_e2e_test.cpp)
+target_compile_definitions(term_e2e_test PRIVATE DEMO_BIN="$<TARGET_FILE:demo_model>")
+add_dependencies(term_e2e_test demo_model)

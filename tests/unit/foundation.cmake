@@ -1,0 +1,17 @@
+dravont_test(number_date_test
+  ${CMAKE_CURRENT_LIST_DIR}/text/number_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text/date_test.cpp
+)
+dravont_test(field_test
+  ${CMAKE_CURRENT_LIST_DIR}/field/field_test.cpp
+)
+dravont_test(parser_test
+  ${CMAKE_CURRENT_LIST_DIR}/parser/columns_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parser/parse_input_test.cpp
+)
+dravont_test(exporter_test
+  ${CMAKE_CURRENT_LIST_DIR}/exporter/bash_test.cpp
+)
+dravont_test(cli_test
+  ${CMAKE_CURRENT_LIST_DIR}/cli/options_test.cpp
+)
