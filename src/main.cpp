@@ -1,2 +1,174 @@
-// Placeholder until the driver lands.
-int main() { return 1; }
+// dravont: asks a person for the answers of a form on the terminal and prints
+// them as shell assignments for the calling script to eval.
+//
+// Standard output carries nothing but the help text or the final assignments;
+// the form is drawn on standard error; when the definition arrives on standard
+// input the keys come from /dev/tty. This file decides every exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "exporter/bash.h"
+#include "parser/byte_reader.h"
+#include "parser/parser.h"
+#include "style/style.h"
+#include "term/posix/colour.h"
+#include "term/posix/program.h"
+#include "term/posix/system.h"
+#include "tui/model.h"
+
+namespace {
+
+using namespace dravont;
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Writes all of `data` to `fd`; false when the write failed or fell short.
+bool writeAll(int fd, std::string_view data, int* err) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      *err = errno;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void printErr(std::string_view text) {
+  int err = 0;
+  writeAll(STDERR_FILENO, text, &err);
+}
+
+int fail(std::string_view text) {
+  printErr(text);
+  return ExitFailure;
+}
+
+// The system's reason for `err`, as "op path: reason".
+std::string pathError(std::string_view op, std::string_view path, int err) {
+  return std::string(op) + " " + std::string(path) + ": " + std::strerror(err);
+}
+
+struct Source {
+  int DefinitionFd = -1;
+  std::string Name;
+  int KeysFd = STDIN_FILENO;  // the loop's input; it finds /dev/tty itself when this is no terminal
+};
+
+// Opens the definition named on the command line, or takes standard input
+// together with /dev/tty for the keys. Returns an exit status on failure.
+int openSource(const std::string& path, Source* src) {
+  if (!path.empty()) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      return fail("Error al abrir el archivo de formulario '" + path +
+                  "': " + pathError("open", path, errno) + "\n");
+    }
+    src->DefinitionFd = fd;
+    src->Name = path;
+    return ExitOk;
+  }
+
+  struct stat st {};
+
+  // A terminal (or any character device, such as /dev/null) cannot carry a
+  // definition; a closed standard input carries none either.
+  if (::fstat(STDIN_FILENO, &st) != 0 || S_ISCHR(st.st_mode)) {
+    printErr("Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n");
+    int err = 0;
+    writeAll(STDOUT_FILENO, cli::HelpText(), &err);
+    return ExitFailure;
+  }
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) {
+    return fail("Error al abrir /dev/tty para el control interactivo de la terminal: " +
+                pathError("open", "/dev/tty", errno) + "\n");
+  }
+  src->DefinitionFd = STDIN_FILENO;
+  src->Name = "/dev/stdin";
+  src->KeysFd = tty;
+  return ExitOk;
+}
+
+// Prints the answers; a closed pipe or a full disk is a failure, not a success.
+int printAnswers(const field::FieldList& fields) {
+  // Without this a closed pipe would kill the process silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  int err = 0;
+  if (!writeAll(STDOUT_FILENO, exporter::FormatBashExports(fields), &err) ||
+      (::close(STDOUT_FILENO) != 0 && errno != EINTR && (err = errno) != 0)) {
+    return fail(std::string("Error al escribir las respuestas en la salida estándar: ") +
+                std::strerror(err) + "\n");
+  }
+  return ExitOk;
+}
+
+int run(int argc, char** argv) {
+  style::SetProfile(term::posix::DetectProfile(STDERR_FILENO));
+
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string program = argc > 0 ? argv[0] : "dravont";
+  auto opts = cli::ParseArgs(args);
+  if (!opts) {
+    printErr(opts.error() + "\n" + cli::UsageText(program));
+    return ExitUsage;
+  }
+  if (opts->Help) {
+    int err = 0;
+    return writeAll(STDOUT_FILENO, cli::HelpText(), &err) ? ExitOk : ExitFailure;
+  }
+
+  std::string path = opts->File;
+  if (path.empty() && !opts->Positional.empty()) {
+    path = opts->Positional.front();
+  }
+  Source src;
+  if (const int status = openSource(path, &src); status != ExitOk) {
+    return status;
+  }
+
+  parser::FdReader reader(src.DefinitionFd, src.Name);
+  auto fields = parser::ParseInput(reader);
+  if (!fields) {
+    return fail("Error al procesar la definición del formulario: " + fields.error() + "\n");
+  }
+  if (fields->empty()) {
+    return fail("Error: El formulario no contiene ningún campo válido.\n");
+  }
+
+  tui::Model model =
+      tui::NewModel(*fields, opts->Title, std::make_shared<term::posix::PosixSystem>());
+  term::posix::RunOptions runOpts;
+  runOpts.InFd = src.KeysFd;
+  runOpts.OutFd = STDERR_FILENO;
+  if (auto ran = term::posix::Run(model, runOpts); !ran) {
+    return fail("Error al ejecutar la TUI: " + ran.error() + "\n");
+  }
+  if (model.Canceled || !model.Submitted) {
+    return ExitFailure;
+  }
+  return printAnswers(model.Fields);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run(argc, argv);
+}

@@ -31,3 +31,12 @@ dravont_warnings(demo_model)
 dravont_e2e_test(term_e2e_test ${CMAKE_CURRENT_LIST_DIR}/term_e2e_test.cpp)
 target_compile_definitions(term_e2e_test PRIVATE DEMO_BIN="$<TARGET_FILE:demo_model>")
 add_dependencies(term_e2e_test demo_model)
+
+# The real program from the outside.
+dravont_e2e_test(driver_e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/driver_e2e_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_plain.cpp
+)
+
+# Outside programs started by the form: stand-ins and the real fzf and vim.
+dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)

@@ -1,0 +1,332 @@
+// The whole program from the outside: its command line, its error paths and
+// their streams, and forms answered in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "harness.h"
+#include "run_plain.h"
+
+namespace dravont::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Usage = "Usage of " DRAVONT_BIN
+                          ":\n"
+                          "  -f string\n"
+                          "    \tRuta al archivo de definición del formulario\n"
+                          "  -h\tMuestra la ayuda del programa\n"
+                          "  -help\n"
+                          "    \tMuestra la ayuda del programa\n"
+                          "  -t string\n"
+                          "    \tTítulo del formulario (alias) (default \"Formulario\")\n"
+                          "  -titulo string\n"
+                          "    \tTítulo del formulario (default \"Formulario\")\n";
+
+// Keys as a terminal sends them.
+constexpr const char* Tab = "\t";
+constexpr const char* Enter = "\r";
+constexpr const char* F2 = "\x1bOQ";
+constexpr const char* CtrlC = "\x03";
+constexpr const char* Esc = "\x1b";
+constexpr const char* Right = "\x1b[C";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("dravont_driver_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  PlainRun plain(std::vector<std::string> args, std::optional<std::string> in = std::nullopt) {
+    PlainOptions opts;
+    opts.Argv = {DRAVONT_BIN};
+    opts.Argv.insert(opts.Argv.end(), args.begin(), args.end());
+    opts.Stdin = std::move(in);
+    opts.Cwd = dir_.string();
+    return RunPlain(opts);
+  }
+
+  std::unique_ptr<PtySession> start(std::vector<std::string> args,
+                                    std::optional<std::string> in = std::nullopt, int rows = 40,
+                                    int cols = 100) {
+    SpawnOptions opts;
+    // Run from the test's directory so that relative names work.
+    opts.Argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir_.string(), DRAVONT_BIN};
+    opts.Argv.insert(opts.Argv.end(), args.begin(), args.end());
+    opts.Stdin = std::move(in);
+    opts.Rows = rows;
+    opts.Cols = cols;
+    auto session = PtySession::Start(opts);
+    EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
+    auto s = std::move(session.value());
+    EXPECT_TRUE(s->WaitFor("Cancelar (Esc)")) << s->ScreenText();
+    return s;
+  }
+
+  static ExitStatus finish(PtySession& s) {
+    const auto status = s.WaitExit();
+    EXPECT_TRUE(status.has_value()) << s.ScreenText();
+    EXPECT_TRUE(SameTermios(s.TermiosBefore(), s.TermiosNow()));
+    EXPECT_TRUE(s.Screen().CursorVisible());
+    return status.value_or(ExitStatus{});
+  }
+
+  fs::path dir_;
+};
+
+const std::string SimpleForm =
+    "|DATOS|etiqueta\n"
+    "nombre|Nombre|texto|--requerido|Ana\n"
+    "edad|Edad|numero|--minimo 18|30\n";
+
+TEST_F(DriverTest, HelpGoesToStandardOutput) {
+  const std::string form = write("form.txt", SimpleForm);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"-h"}, {"--help"}, {"-help", form}, {"-h=true"}, {"--h", "-t", "X"}}) {
+    const PlainRun run = plain(args);
+    EXPECT_EQ(run.Status, 0) << args[0];
+    EXPECT_EQ(run.Stdout.rfind("dravont - ", 0), 0u) << run.Stdout;
+    EXPECT_NE(run.Stdout.find("nombre_variable|etiqueta|tipo|validaciones|contenido_adicional"),
+              std::string::npos);
+    EXPECT_EQ(run.Stderr, "");
+  }
+}
+
+TEST_F(DriverTest, CommandLineErrorsPrintTheUsageAndEndWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"-x"}, "flag provided but not defined: -x"},
+      {{"-h", "-x"}, "flag provided but not defined: -x"},
+      {{"-f"}, "flag needs an argument: -f"},
+      {{"-h=maybe"}, "invalid boolean value \"maybe\" for -h: parse error"},
+      {{"---x"}, "bad flag syntax: ---x"},
+  };
+
+  for (const auto& c : cases) {
+    const PlainRun run = plain(c.args);
+    EXPECT_EQ(run.Status, 2) << c.message;
+    EXPECT_EQ(run.Stdout, "");
+    EXPECT_EQ(run.Stderr, c.message + "\n" + Usage);
+  }
+}
+
+TEST_F(DriverTest, ErrorPathsReportOnStandardErrorAndEndWithOne) {
+  write("comments.txt", "# nada\n\n   # tampoco\n");
+  fs::create_directories(dir_ / "adir");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> in;
+    std::string stderrText;
+  } cases[] = {
+      {{"nope.txt"},
+       std::nullopt,
+       "Error al abrir el archivo de formulario 'nope.txt': open nope.txt: No such file or "
+       "directory\n"},
+      {{"-f", "nope.txt", "comments.txt"},
+       std::nullopt,
+       "Error al abrir el archivo de formulario 'nope.txt': open nope.txt: No such file or "
+       "directory\n"},
+      {{"adir"},
+       std::nullopt,
+       "Error al procesar la definición del formulario: read adir: Is a directory\n"},
+      {{"comments.txt"}, std::nullopt, "Error: El formulario no contiene ningún campo válido.\n"},
+      {{},
+       SimpleForm,
+       "Error al abrir /dev/tty para el control interactivo de la terminal: open /dev/tty: No "
+       "such device or address\n"},
+      {{"comments.txt"}, SimpleForm, "Error: El formulario no contiene ningún campo válido.\n"},
+  };
+
+  for (const auto& c : cases) {
+    const PlainRun run = plain(c.args, c.in);
+    EXPECT_EQ(run.Status, 1) << c.stderrText;
+    EXPECT_EQ(run.Stdout, "") << c.stderrText;
+    EXPECT_EQ(run.Stderr, c.stderrText);
+  }
+}
+
+TEST_F(DriverTest, NoDefinitionAtAllPrintsTheHelpAndEndsWithOne) {
+  const PlainRun run = plain({});  // standard input is /dev/null, a character device
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Stderr,
+            "Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n");
+  EXPECT_EQ(run.Stdout, plain({"-h"}).Stdout);
+}
+
+TEST_F(DriverTest, APipedDefinitionWithoutFieldsIsReportedOnTheTerminal) {
+  SpawnOptions opts;
+  opts.Argv = {DRAVONT_BIN};
+  opts.Stdin = "# solo comentarios\n";
+  auto session = PtySession::Start(opts);
+  ASSERT_TRUE(session.has_value());
+  auto& s = *session.value();
+  const auto status = s.WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->Code, 1);
+  EXPECT_EQ(s.Screen().Row(0), "Error: El formulario no contiene ningún campo válido.");
+  EXPECT_EQ(s.Stdout(), "");
+}
+
+TEST_F(DriverTest, AFileNamedOnTheCommandLineIsAnsweredWithF2) {
+  const std::string form = write("form.txt", SimpleForm);
+  auto s = start({form});
+  EXPECT_EQ(s->Screen().Row(0), "  Formulario");
+  s->Send(F2);
+  const ExitStatus status = finish(*s);
+  EXPECT_TRUE(status.Exited);
+  EXPECT_EQ(status.Code, 0);
+  EXPECT_EQ(s->Stdout(), "nombre=\"Ana\"\nedad=\"30\"\n");
+}
+
+TEST_F(DriverTest, APipedDefinitionTakesItsKeysFromTheTerminal) {
+  auto s = start({"-t", "Alta de Usuario"}, SimpleForm);
+  EXPECT_EQ(s->Screen().Row(0), "  Alta de Usuario");
+  // Edit the name, then reach the accept button and press it.
+  s->Send("\x05");  // ctrl+e: end of the text
+  s->Send("\x7f\x7f\x7f");
+  s->Send("José \"$`\\");
+  s->Send(Tab);
+  s->Send(Tab);
+  ASSERT_TRUE(s->WaitFor("➜ [ Aceptar (F2) ]")) << s->ScreenText();
+  s->Send(Enter);
+  const ExitStatus status = finish(*s);
+  EXPECT_EQ(status.Code, 0);
+  EXPECT_EQ(s->Stdout(), "nombre=\"José \\\"\\$\\`\\\\\"\nedad=\"30\"\n");
+}
+
+TEST_F(DriverTest, EvalOfTheAnswerGivesBackTheValues) {
+  const std::string form = write("form.txt", "v|Valor|texto||a'b $HOME `x` \\n \"q\" !\n");
+  auto s = start({form});
+  s->Send(F2);
+  ASSERT_EQ(finish(*s).Code, 0);
+  PlainOptions opts;
+  opts.Argv = {"/bin/bash", "-c", s->Stdout() + "printf %s \"$v\""};
+  const PlainRun run = RunPlain(opts);
+  EXPECT_EQ(run.Stdout, "a'b $HOME `x` \\n \"q\" !");
+}
+
+TEST_F(DriverTest, CancellingLeavesStandardOutputEmpty) {
+  const std::string form = write("form.txt", SimpleForm);
+  for (const std::string& keys :
+       {std::string(Esc), std::string(CtrlC), std::string(Tab) + Tab + Tab + Enter,
+        std::string(Tab) + Tab + Right + " "}) {
+    auto s = start({form});
+    s->Send(keys);
+    const ExitStatus status = finish(*s);
+    EXPECT_TRUE(status.Exited);
+    EXPECT_EQ(status.Code, 1);
+    EXPECT_EQ(s->Stdout(), "");
+  }
+}
+
+TEST_F(DriverTest, ARefusedAcceptanceShowsTheErrorsAndTheStatusLine) {
+  const std::string form = write("form.txt", "a|Primero|texto|--requerido\nb|Segundo|numero||x\n");
+  auto s = start({form});
+  s->Send(F2);
+  ASSERT_TRUE(s->WaitFor("Existen errores en la validación")) << s->ScreenText();
+  EXPECT_TRUE(s->WaitFor("⚠ Este campo es obligatorio"));
+  EXPECT_TRUE(s->WaitFor("⚠ Debe ser un número válido"));
+  s->Send("ok");
+  s->Send(Tab);
+  s->Send("\x15");  // ctrl+u clears the number
+  s->Send("7");
+  s->Send(F2);
+  const ExitStatus status = finish(*s);
+  EXPECT_EQ(status.Code, 0);
+  EXPECT_EQ(s->Stdout(), "a=\"ok\"\nb=\"7\"\n");
+}
+
+TEST_F(DriverTest, TitleAndFileFollowTheCommandLineRules) {
+  write("form.txt", SimpleForm);
+  write("-form.txt", "dash|Con guion|texto\n");
+  {
+    auto s = start({"form.txt", "-t", "X"});  // options after the file are not options
+    EXPECT_EQ(s->Screen().Row(0), "  Formulario");
+    s->Send(Esc);
+    finish(*s);
+  }
+  {
+    auto s = start({"-t", "X", "--titulo", "Y", "form.txt"});
+    EXPECT_EQ(s->Screen().Row(0), "  Y");
+    s->Send(Esc);
+    finish(*s);
+  }
+  {
+    auto s = start({"--", "-form.txt"});
+    EXPECT_NE(s->ScreenText().find("Con guion"), std::string::npos);
+    s->Send(Esc);
+    finish(*s);
+  }
+  {
+    auto s = start({"-h=false", "form.txt"});
+    s->Send(Esc);
+    EXPECT_EQ(finish(*s).Code, 1);
+  }
+}
+
+TEST_F(DriverTest, ControlCharactersFromTheDefinitionNeverReachTheTerminal) {
+  // An OSC sequence in a label would set the window title; an escape in a
+  // value would change the terminal's modes.
+  const std::string form = write("form.txt", "v|Eti\x1b]0;pwned\aqueta|texto||va\x1b[?1049hlor\n");
+  auto s = start({form});
+  EXPECT_EQ(s->Drawn().find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(s->Drawn().find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(s->ScreenText().find("Eti\uFFFD]0;pwned\uFFFDqueta"), std::string::npos)
+      << s->ScreenText();
+  s->Send(F2);
+  EXPECT_EQ(finish(*s).Code, 0);
+  EXPECT_EQ(s->Stdout(), "v=\"va\x1b[?1049hlor\"\n");  // the answer itself is kept
+}
+
+TEST_F(DriverTest, AResizeRelaysTheWindow) {
+  std::string def;
+  for (int i = 0; i < 12; ++i) {
+    def += "c" + std::to_string(i) + "|Campo " + std::to_string(i) + "|texto\n";
+  }
+  const std::string form = write("form.txt", def);
+  auto s = start({form}, std::nullopt, 24, 100);
+  ASSERT_TRUE(s->WaitFor("Campos 1-2 de 12")) << s->ScreenText();
+  s->Resize(40, 100);
+  s->Send(Tab);  // the window follows the focus with the new budget
+  ASSERT_TRUE(s->WaitFor("Campos 1-6 de 12")) << s->ScreenText();
+  s->Send(Esc);
+  finish(*s);
+}
+
+TEST_F(DriverTest, AFailedWriteOfTheAnswerIsAFailure) {
+  const std::string form = write("form.txt", SimpleForm);
+  for (const std::string& redirect : {std::string("> /dev/full"), std::string(">&-")}) {
+    SpawnOptions opts;
+    opts.Argv = {"/bin/sh", "-c", "exec \"$0\" \"$1\" " + redirect, DRAVONT_BIN, form};
+    auto session = PtySession::Start(opts);
+    ASSERT_TRUE(session.has_value());
+    auto& s = *session.value();
+    ASSERT_TRUE(s.WaitFor("Cancelar (Esc)"));
+    s.Send(F2);
+    const ExitStatus status = finish(s);
+    EXPECT_EQ(status.Code, 1) << redirect;
+    EXPECT_TRUE(s.WaitFor("Error al escribir las respuestas")) << s.ScreenText();
+  }
+}
+
+}  // namespace
+}  // namespace dravont::e2e
