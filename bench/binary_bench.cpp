@@ -3,7 +3,7 @@
 // Esc, time to redraw after a resize, and peak memory. Any program can be
 // measured the same way, so figures can be compared side by side.
 //
-//   binary_bench [--ready TEXT] [--keys-bytes B] -- program args...
+//   binary_bench [--ready TEXT] [--ui-on-stdout] -- program args...
 //   binary_bench --draw-once        (a baseline: draws one 24-line frame and exits)
 #include <fcntl.h>
 #include <poll.h>
@@ -35,7 +35,7 @@ struct Child {
   std::string Seen;
 };
 
-Child spawn(const std::vector<std::string>& argv) {
+Child spawn(const std::vector<std::string>& argv, bool uiOnStdout) {
   Child child;
   winsize ws{};
   ws.ws_row = 24;
@@ -49,8 +49,10 @@ Child spawn(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     // Keep the program's standard output away from the terminal so that only
     // the interface is measured.
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, STDOUT_FILENO);
+    if (!uiOnStdout) {
+      const int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, STDOUT_FILENO);
+    }
     setenv("TERM", "xterm-256color", 1);
     execvp(args[0], args.data());
     _exit(127);
@@ -111,13 +113,16 @@ int drawOnce() {
 
 int main(int argc, char** argv) {
   std::string ready = "Cancelar";
+  bool uiOnStdout = false;
   std::vector<std::string> cmd;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--draw-once") {
       return drawOnce();
     }
-    if (arg == "--ready" && i + 1 < argc) {
+    if (arg == "--ui-on-stdout") {
+      uiOnStdout = true;
+    } else if (arg == "--ready" && i + 1 < argc) {
       ready = argv[++i];
     } else if (arg == "--") {
       cmd.assign(argv + i + 1, argv + argc);
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
   }
 
   const auto start = Clock::now();
-  Child child = spawn(cmd);
+  Child child = spawn(cmd, uiOnStdout);
   drain(child, 10000, [&] { return child.Seen.find(ready) != std::string::npos; });
   std::printf("first frame        %7.3f ms\n", msSince(start));
   drain(child, 100, [] { return false; });

@@ -20,8 +20,9 @@ namespace dravont::term::posix {
 
 namespace {
 
-// How long a lone Escape waits for the rest of a sequence.
-constexpr int EscapeDelayMs = 50;
+// How long a lone Escape waits for the rest of a sequence: long enough for a
+// sequence split by a slow link, short enough that Esc closes the form at once.
+constexpr int EscapeDelayMs = 40;
 
 text::Error systemError(std::string_view what) {
   return text::Error{std::string(what) + ": " + std::strerror(errno)};
