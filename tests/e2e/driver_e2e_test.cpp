@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "harness.h"
@@ -325,6 +326,108 @@ TEST_F(DriverTest, AFailedWriteOfTheAnswerIsAFailure) {
     const ExitStatus status = finish(s);
     EXPECT_EQ(status.Code, 1) << redirect;
     EXPECT_TRUE(s.WaitFor("Error al escribir las respuestas")) << s.ScreenText();
+  }
+}
+
+// The column of the last non-blank cell of a row, counted in cells.
+int lastCell(const VtermScreen& screen, int row) {
+  for (int col = screen.Cols() - 1; col >= 0; --col) {
+    if (!screen.CellAt(row, col).Chars.empty() && screen.CellAt(row, col).Chars != " ") {
+      return col;
+    }
+  }
+  return -1;
+}
+
+// Every frame on screen has its right border in one column.
+void expectFramesAligned(const VtermScreen& screen) {
+  int corner = -1;
+  for (int row = 0; row < screen.Rows(); ++row) {
+    const int last = lastCell(screen, row);
+    if (last < 0) {
+      continue;
+    }
+    const std::string& chars = screen.CellAt(row, last).Chars;
+    if (chars == "╮") {
+      corner = last;
+    } else if (chars == "│" || chars == "╯") {
+      EXPECT_EQ(last, corner) << "row " << row << ": " << screen.Row(row);
+    }
+  }
+}
+
+TEST_F(DriverTest, OddContentDrawsWithAlignedFrames) {
+  std::string many;  // 10,000 options still fit in one definition line
+  for (int i = 0; i < 10000; ++i) {
+    many += (i > 0 ? "," : "") + std::to_string(i);
+  }
+  const std::string form =
+      write("form.txt", "|" + std::string(300, 'L') + "|etiqueta\n" +
+                            "ancho|漢字テスト 😀 n\u0303|texto||日本語のテキスト\n"
+                            "comb|Combinadas|texto||n\u0303o\u0301 e\u0301\n"
+                            "vacias|Vacías|select||a,,b,\n"
+                            "muchas|Muchas|multiselect||" +
+                            many + "\n");
+  auto s = start({form}, std::nullopt, 40, 100);
+  expectFramesAligned(s->Screen());
+  s->Send(Tab);
+  s->Send("ñ漢");
+  ASSERT_TRUE(s->WaitQuiet());
+  expectFramesAligned(s->Screen());
+  s->Send(F2);
+  EXPECT_EQ(finish(*s).Code, 0);
+  EXPECT_EQ(s->Stdout(),
+            "ancho=\"日本語のテキスト\"\ncomb=\"n\u0303o\u0301 e\u0301ñ漢\"\n"
+            "vacias=\"a\"\nmuchas=\"\"\n");
+}
+
+TEST_F(DriverTest, OnlyLabelsStillRunsAndAccepts) {
+  const std::string form = write("form.txt", "|Uno|etiqueta\n|Dos|label\n");
+  auto s = start({form});
+  EXPECT_TRUE(s->WaitFor("Campos 0-0 de 0"));
+  EXPECT_TRUE(s->WaitFor("➜ [ Aceptar (F2) ]"));
+  s->Send(Enter);
+  EXPECT_EQ(finish(*s).Code, 0);
+  EXPECT_EQ(s->Stdout(), "");
+}
+
+TEST_F(DriverTest, BurstsOfRandomInputAndResizesNeverBreakTheTerminal) {
+  const std::string form =
+      write("form.txt",
+            "a|Texto|texto|--requerido\nb|Número|numero\nc|Fecha|fecha\nd|Notas|textarea\n"
+            "e|Uno|select||x,y,z\nf|Varios|multiselect||1,2,3,4,5,6\ng|Sí o no|toggle\n");
+  std::mt19937 rng(20261217);
+  for (int round = 0; round < 5; ++round) {
+    SpawnOptions opts;
+    opts.Argv = {DRAVONT_BIN, form};
+    opts.Env = {{"EDITOR", "/bin/true"}, {"PATH", "/nonexistent"}};
+    auto session = PtySession::Start(opts);
+    ASSERT_TRUE(session.has_value());
+    auto& s = *session.value();
+    ASSERT_TRUE(s.WaitFor("Cancelar (Esc)"));
+    for (int burst = 0; burst < 40; ++burst) {
+      std::string bytes;
+      const int len = static_cast<int>(rng() % 64) + 1;
+      for (int i = 0; i < len; ++i) {
+        // Mostly printable and escape-sequence bytes, never the quitting keys.
+        char c = static_cast<char>(rng() % 128);
+        if (c == 0x03 || c == 0x1b) {
+          c = (rng() % 2) != 0 ? '[' : 'A';
+        }
+        bytes.push_back(c);
+      }
+      s.Send(bytes);
+      if (burst % 10 == 0) {
+        s.Resize(static_cast<int>(rng() % 40) + 1, static_cast<int>(rng() % 120) + 1);
+      }
+    }
+    s.Resize(40, 100);
+    ASSERT_TRUE(s.WaitQuiet());
+    s.Send("\x03");  // ctrl+c
+    const auto status = s.WaitExit();
+    ASSERT_TRUE(status.has_value()) << s.ScreenText();
+    EXPECT_TRUE(status->Exited) << "ended by signal " << status->Signal;
+    EXPECT_TRUE(SameTermios(s.TermiosBefore(), s.TermiosNow()));
   }
 }
 
