@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t InputCharLimit = 256;
 constexpr int InputWidth = 40;
 constexpr int TextareaWidth = 80;
-constexpr int TextareaHeight = 10;
 constexpr char32_t PasswordBullet = U'\u2022';
 
 // `text` with every `from` replaced by `to`, scanning left to right once.

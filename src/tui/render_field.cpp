@@ -16,6 +16,7 @@
 #include "text/utf8.h"
 #include "tui/model.h"
 #include "tui/styles.h"
+#include "tui/widget_kind.h"
 #include "widgets/text_area.h"
 #include "widgets/text_input.h"
 
@@ -25,13 +26,10 @@ namespace {
 
 using field::Field;
 
-constexpr std::string_view kIndent = "  ";
-// The text area's view is always as tall as NewModel sets it.
-constexpr int kTextareaLines = 10;
+constexpr std::string_view Indent = "  ";
 // A frame adds a top and a bottom border line to its content.
-constexpr int kFrameLines = 2;
-constexpr std::size_t kMaxOneLineOptions = 4;
-constexpr std::size_t kMaxListedOptions = 10;
+constexpr int FrameLines = 2;
+constexpr std::size_t MaxOneLineOptions = 4;
 
 enum class OptionLayout {
   OneLine,  // every option on one line
@@ -40,10 +38,10 @@ enum class OptionLayout {
 };
 
 OptionLayout layoutFor(std::size_t optionCount) {
-  if (optionCount <= kMaxOneLineOptions) {
+  if (optionCount <= MaxOneLineOptions) {
     return OptionLayout::OneLine;
   }
-  return optionCount <= kMaxListedOptions ? OptionLayout::Listed : OptionLayout::Summary;
+  return optionCount <= MaxListedOptions ? OptionLayout::Listed : OptionLayout::Summary;
 }
 
 std::string decimal(std::int64_t n) {
@@ -67,7 +65,7 @@ std::string labelLine(const Field& f) {
   if (f.Focused) {
     return LabelFocusedStyle.Render("▶ " + caption);
   }
-  return LabelStyle.Render(std::string(kIndent) + caption);
+  return LabelStyle.Render(std::string(Indent) + caption);
 }
 
 std::string frame(bool focused, std::string_view content) {
@@ -194,10 +192,10 @@ std::string control(const Model& m, const Field& f, std::size_t idx) {
 
 std::string messageLine(const Field& f) {
   if (!f.Error.empty()) {
-    return std::string(kIndent) + ErrorStyle.Render("⚠ " + safe(f.Error)) + "\n";
+    return std::string(Indent) + ErrorStyle.Render("⚠ " + safe(f.Error)) + "\n";
   }
   if (!f.Help.empty()) {
-    return std::string(kIndent) + HelpStyle.Render("ℹ " + safe(f.Help)) + "\n";
+    return std::string(Indent) + HelpStyle.Render("ℹ " + safe(f.Help)) + "\n";
   }
   return "";
 }
@@ -206,15 +204,15 @@ std::string messageLine(const Field& f) {
 int controlLines(const Field& f) {
   switch (f.Type) {
     case field::TypeTextarea:
-      return kTextareaLines + kFrameLines + (f.Focused ? 1 : 0);
+      return TextareaHeight + FrameLines + (f.Focused ? 1 : 0);
     case field::TypeSelect:
     case field::TypeMultiSelect:
       if (layoutFor(f.Options.size()) == OptionLayout::Listed) {
-        return static_cast<int>(f.Options.size()) + kFrameLines;
+        return static_cast<int>(f.Options.size()) + FrameLines;
       }
-      return 1 + kFrameLines;
+      return 1 + FrameLines;
     default:
-      return 1 + kFrameLines;
+      return 1 + FrameLines;
   }
 }
 
@@ -246,7 +244,7 @@ std::string Model::renderField(std::size_t idx) const {
     return TitleStyle.Render("── " + safe(f.Label) + " ──");
   }
   std::string out = labelLine(f) + "\n";
-  out += indentLines(control(*this, f, idx), kIndent);
+  out += indentLines(control(*this, f, idx), Indent);
   out += "\n";
   out += messageLine(f);
   return out;

@@ -10,8 +10,6 @@
 namespace dravont::tui {
 namespace {
 
-constexpr std::size_t MaxListedOptions = 10;
-
 bool hasManyOptions(const field::Field& f) {
   return f.Options.size() > MaxListedOptions;
 }

@@ -20,7 +20,7 @@ namespace dravont::tui {
 
 namespace {
 
-constexpr std::string_view kKeyHint =
+constexpr std::string_view KeyHint =
     "[Tab/↑/↓: Navegar | Space/Enter: Seleccionar | Ctrl+E/F10: Editor | F2: Aceptar | Esc: "
     "Salir]";
 
@@ -58,7 +58,7 @@ Window chooseWindow(const Model& m) {
 }
 
 std::string header(std::string_view title) {
-  return TitleStyle.Render(" " + text::Printable(title) + " ") + " " + HelpStyle.Render(kKeyHint) +
+  return TitleStyle.Render(" " + text::Printable(title) + " ") + " " + HelpStyle.Render(KeyHint) +
          "\n\n";
 }
 

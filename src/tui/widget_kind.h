@@ -3,9 +3,17 @@
 // text area widget, and every other type through keys alone.
 #pragma once
 
+#include <cstddef>
+
 #include "field/field.h"
 
 namespace dravont::tui {
+
+// Lines of every text area; the window logic counts on it without drawing.
+inline constexpr int TextareaHeight = 10;
+
+// Lists longer than this are summarised on screen and searched with fzf.
+inline constexpr std::size_t MaxListedOptions = 10;
 
 // True for the types edited in a single-line input.
 inline bool usesTextInput(field::Type type) {
