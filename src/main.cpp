@@ -96,7 +96,7 @@ int openSource(const std::string& path, Source* src) {
     writeAll(STDOUT_FILENO, cli::HelpText(), &err);
     return ExitFailure;
   }
-  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) {
     return fail("Error al abrir /dev/tty para el control interactivo de la terminal: " +
                 pathError("open", "/dev/tty", errno) + "\n");
@@ -111,9 +111,15 @@ int openSource(const std::string& path, Source* src) {
 int printAnswers(const field::FieldList& fields) {
   // Without this a closed pipe would kill the process silently.
   std::signal(SIGPIPE, SIG_IGN);
+  const std::string answers = exporter::FormatBashExports(fields);
   int err = 0;
-  if (!writeAll(STDOUT_FILENO, exporter::FormatBashExports(fields), &err) ||
-      (::close(STDOUT_FILENO) != 0 && errno != EINTR && (err = errno) != 0)) {
+  bool written = writeAll(STDOUT_FILENO, answers, &err);
+  // Some file systems report a failed write only when the file is closed.
+  if (written && !answers.empty() && ::close(STDOUT_FILENO) != 0 && errno != EINTR) {
+    written = false;
+    err = errno;
+  }
+  if (!written) {
     return fail(std::string("Error al escribir las respuestas en la salida estándar: ") +
                 std::strerror(err) + "\n");
   }
