@@ -87,7 +87,7 @@ void forEachCluster(std::string_view s, Visit visit) {
         if (!next.Valid || utf8proc_grapheme_break_stateful(prev, cur, &state)) {
           break;
         }
-        width = std::max(width, RuneWidth(next.Rune));
+        width += RuneWidth(next.Rune);
         prev = cur;
         i += next.Size;
       }

@@ -1,6 +1,9 @@
-// Terminal cell widths. A grapheme cluster takes the width of its widest code
-// point: East Asian wide and emoji-presentation characters take two cells,
-// combining marks and zero-width characters none. Escape sequences embedded in
+// Terminal cell widths, measured over grapheme clusters: East Asian wide and
+// emoji-presentation characters take two cells, combining marks and
+// zero-width characters none. A cluster of several visible code points (an
+// emoji joined with ZWJ, a flag) takes the cells of all of them, as terminals
+// that lay text out by code point draw it and as the editing widgets count
+// it, so frames around such text stay aligned. Escape sequences embedded in
 // styled text take no cells.
 #pragma once
 

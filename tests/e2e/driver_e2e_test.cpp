@@ -363,7 +363,7 @@ TEST_F(DriverTest, OddContentDrawsWithAlignedFrames) {
   }
   const std::string form =
       write("form.txt", "|" + std::string(300, 'L') + "|etiqueta\n" +
-                            "ancho|漢字テスト 😀 n\u0303|texto||日本語のテキスト\n"
+                            "ancho|漢字テスト 😀 n\u0303|texto||日本語のテキスト 👩\u200d💻\n"
                             "comb|Combinadas|texto||n\u0303o\u0301 e\u0301\n"
                             "vacias|Vacías|select||a,,b,\n"
                             "muchas|Muchas|multiselect||" +
@@ -377,7 +377,7 @@ TEST_F(DriverTest, OddContentDrawsWithAlignedFrames) {
   s->Send(F2);
   EXPECT_EQ(finish(*s).Code, 0);
   EXPECT_EQ(s->Stdout(),
-            "ancho=\"日本語のテキスト\"\ncomb=\"n\u0303o\u0301 e\u0301ñ漢\"\n"
+            "ancho=\"日本語のテキスト 👩\u200d💻\"\ncomb=\"n\u0303o\u0301 e\u0301ñ漢\"\n"
             "vacias=\"a\"\nmuchas=\"\"\n");
 }
 

@@ -16,7 +16,8 @@ TEST(Width, CellsOverGraphemeClusters) {
       {"n\u0303", 1},  // combining tilde
       {"漢字", 4},
       {"😀", 2},
-      {"👩\u200d💻", 2},  // ZWJ sequence is one cluster
+      {"👩\u200d💻", 4},  // one cluster, drawn as its two emoji
+      {"🇪🇸", 2},        // a flag: two regional indicators
       {"a\u200bb", 2},  // zero width space
       {"\x1b[1;38;5;196mX\x1b[0m", 1},
       {"\x1b]0;title\a", 0},
@@ -35,6 +36,7 @@ TEST(Width, TruncateKeepsClustersAndEscapesWhole) {
   EXPECT_EQ(used, 1);
   EXPECT_EQ(TruncateToWidth("\x1b[1mab\x1b[0m", 1), "\x1b[1ma\x1b[0m");
   EXPECT_EQ(TruncateToWidth("e\u0301x", 1), "e\u0301");
+  EXPECT_EQ(TruncateToWidth("a👩\u200d💻", 3), "a");  // never half a cluster
 }
 
 TEST(Width, StripEscapes) {
