@@ -2,8 +2,6 @@
 
 #include <utf8proc.h>
 
-#include <algorithm>
-
 #include "text/utf8.h"
 
 namespace dravont::text {
