@@ -164,6 +164,11 @@ char32_t FoldRune(char32_t r) {
   if (r < 0x80) {
     return (r >= 'A' && r <= 'Z') ? r + 32 : r;
   }
+  // The Turkish dotted capital I and dotless small i fold only to themselves;
+  // case mapping would send both to a plain i.
+  if (r == 0x130 || r == 0x131) {
+    return r;
+  }
   // Upper then lower joins the members of a simple folding orbit
   // (k, K and the Kelvin sign; s, S and long s; the three sigmas).
   const auto upper = utf8proc_toupper(static_cast<utf8proc_int32_t>(r));

@@ -68,6 +68,8 @@ TEST(Utf8, CaseMappingAndFolding) {
   EXPECT_TRUE(EqualFold("\u017f", "S"));  // long s
   EXPECT_TRUE(EqualFold("ς", "Σ"));
   EXPECT_FALSE(EqualFold("si", "sí"));
+  EXPECT_FALSE(EqualFold("s\u0130", "si"));  // dotted capital I
+  EXPECT_FALSE(EqualFold("s\u0131", "SI"));  // dotless small i
   EXPECT_FALSE(EqualFold("a", "ab"));
 }
 
