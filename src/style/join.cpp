@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "style/lines.h"
 #include "style/style.h"
 #include "text/width.h"
 
@@ -17,17 +18,12 @@ struct Block {
 
 Block measure(std::string_view text) {
   Block block;
-  for (;;) {
-    const std::size_t nl = text.find('\n');
-    const std::string_view line = text.substr(0, nl);
-    block.Lines.push_back(line);
+  block.Lines = splitLines(text);
+  for (const std::string_view line : block.Lines) {
     block.Widths.push_back(text::StringWidth(line));
     block.Width = std::max(block.Width, block.Widths.back());
-    if (nl == std::string_view::npos) {
-      return block;
-    }
-    text.remove_prefix(nl + 1);
   }
+  return block;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "style/lines.h"
 #include "style/sgr.h"
 #include "text/width.h"
 
@@ -116,18 +117,6 @@ std::string_view normalize(std::string_view text, std::string& storage) {
     }
   }
   return storage;
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (;;) {
-    const std::size_t nl = text.find('\n');
-    lines.push_back(text.substr(0, nl));
-    if (nl == std::string_view::npos) {
-      return lines;
-    }
-    text.remove_prefix(nl + 1);
-  }
 }
 
 void appendBorderChar(std::string& out, const Frame& frame, std::string_view glyph) {
