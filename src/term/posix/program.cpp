@@ -1,6 +1,5 @@
 #include "term/posix/program.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,35 +26,6 @@ constexpr int EscapeDelayMs = 40;
 text::Error systemError(std::string_view what) {
   return text::Error{std::string(what) + ": " + std::strerror(errno)};
 }
-
-// The keyboard descriptor: the one given when it is a terminal, else the
-// controlling terminal, opened here and closed at the end.
-class Keyboard {
- public:
-  text::Result<int> Open(int given) {
-    if (::isatty(given) != 0) {
-      return given;
-    }
-    owned_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (owned_ < 0) {
-      return systemError("no se pudo abrir /dev/tty");
-    }
-    return owned_;
-  }
-
-  Keyboard() = default;
-  Keyboard(const Keyboard&) = delete;
-  Keyboard& operator=(const Keyboard&) = delete;
-
-  ~Keyboard() {
-    if (owned_ >= 0) {
-      ::close(owned_);
-    }
-  }
-
- private:
-  int owned_ = -1;
-};
 
 class Loop {
  public:
