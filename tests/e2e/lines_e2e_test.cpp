@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "harness.h"
+#include "scratch_dir.h"
 
 namespace dravont::e2e {
 namespace {
@@ -67,6 +67,13 @@ class Person {
     s_.Send(line + "\r");
   }
 
+  // Answers `lines` one after the other, each at its own `prompt`.
+  void SayEach(const std::string& prompt, std::initializer_list<std::string> lines) {
+    for (const auto& line : lines) {
+      Say(prompt, line);
+    }
+  }
+
   void WaitFor(const std::string& prompt) {
     const std::size_t n = ++seen_[prompt];
     ASSERT_TRUE(s_.WaitUntil([&] { return count(s_.Drawn(), prompt) >= n; }))
@@ -81,26 +88,11 @@ class Person {
 
 class LinesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("dravont_lines_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& content) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
-
   std::unique_ptr<PtySession> start(const std::string& form,
                                     std::vector<std::pair<std::string, std::string>> env = {
                                         {"TERM", "dumb"}}) {
     SpawnOptions opts;
-    opts.Argv = {DRAVONT_BIN, write("form.txt", form)};
+    opts.Argv = {DRAVONT_BIN, dir_.Write("form.txt", form)};
     opts.Cols = 200;
     opts.Env = std::move(env);
     // The mode must not come from the environment the tests run in.
@@ -124,19 +116,13 @@ class LinesTest : public ::testing::Test {
   }
 
   static void answerEveryType(PtySession& s, Person& p) {
-    p.Say(AnswerPrompt, "");  // required: asked again
-    p.Say(AnswerPrompt, "Ana");
-    p.Say(AnswerPrompt, "s3cr3t0");
-    p.Say(AnswerPrompt, "30");
-    p.Say(AnswerPrompt, "2024-02-29");
-    p.Say(AnswerPrompt, "2");
-    p.Say(AnswerPrompt, "1, 3");
-    p.Say(AnswerPrompt, "s");
+    // The first, empty, answer leaves the required name empty: it is asked again.
+    p.SayEach(AnswerPrompt, {"", "Ana", "s3cr3t0", "30", "2024-02-29", "2", "1, 3", "s"});
     p.WaitFor(":e abre el editor externo.");
     s.Send("hola\rmundo\r.\r");
   }
 
-  fs::path dir_;
+  ScratchDir dir_{"dravont_lines_"};
 };
 
 TEST_F(LinesTest, EveryTypeAnsweredLineByLineGivesTheFormsAssignments) {
@@ -188,11 +174,7 @@ TEST_F(LinesTest, TheDrawnFormGivesTheSameAssignments) {
 TEST_F(LinesTest, InvalidAnswersAreAskedAgainWithTheFormsMessage) {
   auto s = start("edad|Edad|numero|--minimo 18|\nf|Fecha|fecha||\n");
   Person p(*s);
-  p.Say(AnswerPrompt, "17");
-  p.Say(AnswerPrompt, "tres");
-  p.Say(AnswerPrompt, "18");
-  p.Say(AnswerPrompt, "2023-02-29");
-  p.Say(AnswerPrompt, "01/03/2023");
+  p.SayEach(AnswerPrompt, {"17", "tres", "18", "2023-02-29", "01/03/2023"});
   p.Say(AcceptPrompt, "s");
   EXPECT_EQ(finish(*s).Code, 0);
   const std::string& out = s->Drawn();
@@ -208,8 +190,7 @@ TEST_F(LinesTest, InvalidAnswersAreAskedAgainWithTheFormsMessage) {
 TEST_F(LinesTest, AFieldIsCorrectedFromTheSummary) {
   auto s = start("|Datos|label||\na|Primero|texto||\nb|Segundo|select||x=Equis,y=Ye\n");
   Person p(*s);
-  p.Say(AnswerPrompt, "uno");
-  p.Say(AnswerPrompt, "");
+  p.SayEach(AnswerPrompt, {"uno", ""});
   p.Say(AcceptPrompt, "2");
   p.Say(AnswerPrompt, "y");
   p.Say(AcceptPrompt, "s");
@@ -231,8 +212,7 @@ TEST_F(LinesTest, CancellingEndsWithOneAndNothingOnStandardOutput) {
     auto s = start("a|A|texto||hecho\nb|B|texto||\n");
     Person p(*s);
     if (c.Prompt == AcceptPrompt) {
-      p.Say(AnswerPrompt, "");
-      p.Say(AnswerPrompt, "");
+      p.SayEach(AnswerPrompt, {"", ""});
     }
     p.WaitFor(c.Prompt);
     s->Send(c.Keys);
@@ -331,12 +311,12 @@ TEST_F(LinesTest, SignalsPutTheTerminalBack) {
 
 // ":e" runs the editor with the terminal as the person had it, then goes on.
 TEST_F(LinesTest, TheExternalEditorEditsATextArea) {
-  const std::string editor = write("editor.sh",
-                                   "#!/bin/sh\n"
-                                   "printf 'editado\\n\\n' > \"$1\"\n");
+  const std::string editor = dir_.Write("editor.sh",
+                                        "#!/bin/sh\n"
+                                        "printf 'editado\\n\\n' > \"$1\"\n");
   fs::permissions(editor, fs::perms::owner_all);
   auto s = start("n|Notas|textarea||antes\n",
-                 {{"TERM", "dumb"}, {"EDITOR", editor}, {"TMPDIR", dir_.string()}});
+                 {{"TERM", "dumb"}, {"EDITOR", editor}, {"TMPDIR", dir_.Path().string()}});
   Person p(*s);
   p.WaitFor(":e abre el editor externo.");
   s->Send(":e\r");

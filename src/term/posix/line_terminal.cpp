@@ -145,30 +145,20 @@ text::Result<text::Ok> LineTerminal::setMode(Mode mode) {
 
 void LineTerminal::handleSignals(bool afterExec) {
   for (int sig : signals_.Drain()) {
-    switch (sig) {
-      case SIGINT:
-        // Meant for the program that had the terminal, as with system().
-        if (!afterExec) {
-          stop_ = plain::ReadStatus::Interrupted;
-        }
-        break;
-      case SIGHUP:
-        // The terminal is gone: nobody is left to answer.
-        stop_ = plain::ReadStatus::End;
-        break;
-      case SIGQUIT:
-        if (!afterExec) {
+    switch (AskOf(sig, afterExec)) {
+      case SignalAsk::Interrupt:
+      case SignalAsk::End:
+        // Ctrl+C ends the read, and a hangup the input: the terminal is gone.
+        // A quit or a termination ends the program, as in the form.
+        if (sig != SIGINT && sig != SIGHUP) {
           dieBy(sig);
         }
+        stop_ = sig == SIGINT ? plain::ReadStatus::Interrupted : plain::ReadStatus::End;
         break;
-      case SIGTERM:
-        dieBy(sig);
-      case SIGTSTP:
-        if (!afterExec) {
-          suspend();
-        }
+      case SignalAsk::Stop:
+        suspend();
         break;
-      case SIGCONT:
+      case SignalAsk::Continue:
         // Someone else stopped and continued us: the settings may be gone.
         mode_ = Mode::None;
         (void)setMode(wanted_);

@@ -114,31 +114,20 @@ text::Result<text::Ok> Loop::readKeys() {
 void Loop::handleSignals(const std::vector<int>& sigs, bool afterExec) {
   bool resized = false;
   for (int sig : sigs) {
-    switch (sig) {
-      case SIGWINCH:
+    switch (AskOf(sig, afterExec)) {
+      case SignalAsk::Resize:
         resized = true;
         break;
-      case SIGINT:
-      case SIGQUIT:
-        // Meant for the program that had the terminal, as with system().
-        if (!afterExec) {
-          dieBy(sig);
-        }
-        break;
-      case SIGTERM:
-      case SIGHUP:
+      case SignalAsk::Interrupt:
+      case SignalAsk::End:
         dieBy(sig);
-      case SIGTSTP:
-        if (!afterExec) {
-          suspend();
-        }
+      case SignalAsk::Stop:
+        suspend();
         break;
-      case SIGCONT:
-        if (!afterExec) {
-          resume();
-        }
+      case SignalAsk::Continue:
+        resume();
         break;
-      default:
+      case SignalAsk::Nothing:
         break;
     }
   }
