@@ -2,6 +2,7 @@
 // answer is valid), then the summary and its question until the person
 // accepts, cancels or stops. It starts from the form's own model, so the
 // fields begin as the form begins them and acceptance validates as F2 does.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <memory>
@@ -27,9 +28,8 @@ constexpr std::string_view AcceptPrompt =
 constexpr std::string_view EndOfText = ".";
 constexpr std::string_view EditCommand = ":e";
 
-// How asking something ended when no answer came (Edited: the external
-// editor did not give a text back).
-enum class Stop { Canceled, Failed, Edited };
+// How asking something ended when no answer came.
+enum class Stop { Canceled, Failed };
 
 struct Stopped {
   Stop How;
@@ -55,7 +55,7 @@ class Conversation {
 
  private:
   std::optional<Stopped> askField(std::size_t idx);
-  std::optional<Stopped> askTextArea(std::size_t idx);
+  Asked<bool> askTextArea(std::size_t idx);
   bool editExternally(std::size_t idx);
   std::optional<Stopped> askInvalid();
   Asked<std::string> read(std::string_view prompt, bool echo);
@@ -94,20 +94,20 @@ text::Result<Outcome> Conversation::Run() {
 // Asks the field until its answer is valid.
 std::optional<Stopped> Conversation::askField(std::size_t idx) {
   field::Field& f = *model_.Fields[idx];
-  std::size_t number = 0;
-  while (inputs_[number] != idx) {
-    ++number;
-  }
-  write(describeField(f, number + 1, inputs_.size()));
-  if (f.Type == field::TypeTextarea) {
-    // A failed edit changes nothing: the question is put again.
-    while (auto edit = askTextArea(idx)) {
-      if (edit->How != Stop::Edited) {
-        return edit;
-      }
-      write(describeField(f, number + 1, inputs_.size()));
+  const auto number = static_cast<std::size_t>(std::find(inputs_.begin(), inputs_.end(), idx) -
+                                               inputs_.begin() + 1);
+  const std::vector<std::string> question = describeField(f, number, inputs_.size());
+  write(question);
+  while (f.Type == field::TypeTextarea) {
+    Asked<bool> done = askTextArea(idx);
+    if (auto* stop = std::get_if<Stopped>(&done)) {
+      return *stop;
     }
-    return std::nullopt;
+    if (std::get<bool>(done)) {
+      return std::nullopt;
+    }
+    // The editor gave nothing back: the question is put again.
+    write(question);
   }
   while (true) {
     Asked<std::string> line = read(AnswerPrompt, f.Type != field::TypePassword);
@@ -122,8 +122,9 @@ std::optional<Stopped> Conversation::askField(std::size_t idx) {
   }
 }
 
-// Lines until a lone ".", or the editor on ":e"; an empty first line keeps the text.
-std::optional<Stopped> Conversation::askTextArea(std::size_t idx) {
+// Lines until a lone ".", or the editor on ":e"; an empty first line keeps the
+// text. False when the editor gave no text back.
+Asked<bool> Conversation::askTextArea(std::size_t idx) {
   while (true) {
     std::vector<std::string> typed;
     while (true) {
@@ -144,7 +145,7 @@ std::optional<Stopped> Conversation::askTextArea(std::size_t idx) {
     text::Result<text::Ok> applied = text::Ok{};
     if (typed.size() == 1 && typed.front() == EditCommand) {
       if (!editExternally(idx)) {
-        return Stopped{Stop::Edited, ""};
+        return false;
       }
       applied = model_.Fields[idx]->Validate();
     } else if (typed.size() == 1 && typed.front().empty()) {
@@ -158,7 +159,7 @@ std::optional<Stopped> Conversation::askTextArea(std::size_t idx) {
       applied = applyTextArea(model_, idx, joined);
     }
     if (applied) {
-      return std::nullopt;
+      return true;
     }
     lines_.WriteLine("Error: " + shown(applied.error()));
   }
@@ -276,11 +277,6 @@ void Conversation::write(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-bool WantsPlainMode(std::string_view accesible, std::string_view term) {
-  const bool asked = !accesible.empty() && accesible != "0";
-  return asked || term.empty() || term == "dumb";
-}
 
 text::Result<Outcome> Converse(const field::FieldList& fields, std::string_view title, Lines& lines,
                                std::shared_ptr<tui::System> sys) {
