@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,8 +22,10 @@
 #include "exporter/bash.h"
 #include "parser/byte_reader.h"
 #include "parser/parser.h"
+#include "plain/plain.h"
 #include "style/style.h"
 #include "term/posix/colour.h"
+#include "term/posix/line_terminal.h"
 #include "term/posix/program.h"
 #include "term/posix/system.h"
 #include "tui/model.h"
@@ -126,6 +129,28 @@ int printAnswers(const field::FieldList& fields) {
   return ExitOk;
 }
 
+// The value of an environment variable, empty when unset.
+std::string_view envValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+// The form asked line by line, for terminals without cursor movement and for
+// screen readers; the same answers and statuses as the form.
+int runPlain(const field::FieldList& fields, const std::string& title, int keysFd) {
+  term::posix::LineTerminal lines(STDERR_FILENO);
+  if (auto opened = lines.Open(keysFd); !opened) {
+    return fail("Error al ejecutar la TUI: " + opened.error() + "\n");
+  }
+  auto outcome =
+      plain::Converse(fields, title, lines, std::make_shared<term::posix::PosixSystem>());
+  lines.Close();
+  if (!outcome) {
+    return fail("Error al ejecutar la TUI: " + outcome.error() + "\n");
+  }
+  return *outcome == plain::Outcome::Accepted ? printAnswers(fields) : ExitFailure;
+}
+
 int run(int argc, char** argv) {
   style::SetProfile(term::posix::DetectProfile(STDERR_FILENO));
 
@@ -159,6 +184,9 @@ int run(int argc, char** argv) {
     return fail("Error: El formulario no contiene ningún campo válido.\n");
   }
 
+  if (plain::WantsPlainMode(envValue("DRAVONT_ACCESIBLE"), envValue("TERM"))) {
+    return runPlain(*fields, opts->Title, src.KeysFd);
+  }
   tui::Model model =
       tui::NewModel(*fields, opts->Title, std::make_shared<term::posix::PosixSystem>());
   term::posix::RunOptions runOpts;

@@ -29,36 +29,6 @@ std::optional<std::string> lookPathOf(const System* sys, std::string_view name) 
   return sys == nullptr ? std::nullopt : sys->LookPath(name);
 }
 
-// The field's own editor, then EDITOR, VISUAL, the first common editor
-// installed, else vi. The text is one program name: it is never split.
-std::string chooseEditor(const System* sys, const field::Field& f) {
-  if (!f.EditorCmd.empty()) {
-    return f.EditorCmd;
-  }
-  for (std::string_view var : {"EDITOR", "VISUAL"}) {
-    if (std::string value = getenvOf(sys, var); !value.empty()) {
-      return value;
-    }
-  }
-  for (std::string_view name : {"vim", "mcedit", "nano"}) {
-    if (lookPathOf(sys, name)) {
-      return std::string(name);
-    }
-  }
-  return std::string(FallbackEditor);
-}
-
-text::Result<std::string> createTemp(System* sys) {
-  if (sys == nullptr) {
-    return text::Error{"no temporary directory"};
-  }
-  std::string dir = sys->Getenv("TMPDIR");
-  if (dir.empty()) {
-    dir = DefaultTempDir;
-  }
-  return sys->CreateTemp(dir, TempPrefix, TempSuffix);
-}
-
 // fzf shows the label (second column) and prints the whole line back, so the
 // key can be read from it.
 std::string fzfInput(const field::Field& f) {
@@ -100,13 +70,6 @@ std::vector<std::string> chosenKeys(std::string_view output) {
   return keys;
 }
 
-std::string_view stripTrailingLineBreaks(std::string_view s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 void selectByKey(field::Field& f, const std::string& key) {
   f.Value = key;
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
@@ -128,17 +91,64 @@ void checkByKeys(field::Field& f, const std::vector<std::string>& keys) {
 
 }  // namespace
 
+std::string ChooseEditor(const System* sys, std::string_view fieldEditor) {
+  if (!fieldEditor.empty()) {
+    return std::string(fieldEditor);
+  }
+  for (std::string_view var : {"EDITOR", "VISUAL"}) {
+    if (std::string value = getenvOf(sys, var); !value.empty()) {
+      return value;
+    }
+  }
+  for (std::string_view name : {"vim", "mcedit", "nano"}) {
+    if (lookPathOf(sys, name)) {
+      return std::string(name);
+    }
+  }
+  return std::string(FallbackEditor);
+}
+
+text::Result<std::string> CreateEditorFile(System* sys, std::string_view text) {
+  if (sys == nullptr) {
+    return text::Error{"no temporary directory"};
+  }
+  std::string dir = sys->Getenv("TMPDIR");
+  if (dir.empty()) {
+    dir = DefaultTempDir;
+  }
+  text::Result<std::string> path = sys->CreateTemp(dir, TempPrefix, TempSuffix);
+  if (path) {
+    // A failed write is not fatal: the editor opens whatever the file holds.
+    (void)sys->WriteFile(*path, text);
+  }
+  return path;
+}
+
+std::optional<std::string> TakeEditedText(System* sys, const std::string& path) {
+  if (sys == nullptr) {
+    return std::nullopt;
+  }
+  text::Result<std::string> read = sys->ReadFile(path);
+  sys->RemoveFile(path);
+  if (!read) {
+    return std::nullopt;
+  }
+  std::string_view edited = *read;
+  while (!edited.empty() && (edited.back() == '\n' || edited.back() == '\r')) {
+    edited.remove_suffix(1);
+  }
+  return std::string(edited);
+}
+
 std::optional<term::Cmd> Model::openExternalEditor(std::size_t idx) {
   const field::Field& f = *Fields[idx];
-  std::string editor = chooseEditor(Sys.get(), f);
-  text::Result<std::string> temp = createTemp(Sys.get());
+  std::string editor = ChooseEditor(Sys.get(), f.EditorCmd);
+  text::Result<std::string> temp = CreateEditorFile(Sys.get(), f.Value);
   if (!temp) {
-    StatusMsg = "Error al crear archivo temporal para el editor.";
+    StatusMsg = EditorTempFailedMsg;
     return std::nullopt;
   }
   std::string path = std::move(temp).value();
-  // A failed write is not fatal: the editor opens whatever the file holds.
-  (void)Sys->WriteFile(path, f.Value);
   term::ExecCmd cmd;
   cmd.Program = std::move(editor);
   cmd.Args = {path};
@@ -179,17 +189,12 @@ void Model::handleEditorFinished(const editorFinishedMsg& msg) {
     // The file stays, so an edit is not lost when the editor failed.
     return;
   }
-  text::Result<std::string> read =
-      Sys ? Sys->ReadFile(msg.tempPath) : text::Result<std::string>(text::Error{"no system"});
-  if (read && isFieldIndex(msg.fieldIdx)) {
-    const std::string_view edited = stripTrailingLineBreaks(*read);
-    Fields[msg.fieldIdx]->Value = std::string(edited);
-    Textareas[msg.fieldIdx].SetValue(edited);
+  std::optional<std::string> edited = TakeEditedText(Sys.get(), msg.tempPath);
+  if (edited && isFieldIndex(msg.fieldIdx)) {
+    Fields[msg.fieldIdx]->Value = *edited;
+    Textareas[msg.fieldIdx].SetValue(*edited);
   }
-  if (Sys) {
-    Sys->RemoveFile(msg.tempPath);
-  }
-  StatusMsg = "Texto actualizado desde el editor externo.";
+  StatusMsg = EditorDoneMsg;
 }
 
 void Model::handleFzfFinished(const fzfFinishedMsg& msg) {

@@ -40,3 +40,6 @@ dravont_e2e_test(driver_e2e_test
 
 # Outside programs started by the form: stand-ins and the real fzf and vim.
 dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)
+
+# The form asked line by line on terminals without cursor movement.
+dravont_e2e_test(lines_e2e_test ${CMAKE_CURRENT_LIST_DIR}/lines_e2e_test.cpp)

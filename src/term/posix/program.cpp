@@ -1,6 +1,5 @@
 #include "term/posix/program.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,35 +26,6 @@ constexpr int EscapeDelayMs = 40;
 text::Error systemError(std::string_view what) {
   return text::Error{std::string(what) + ": " + std::strerror(errno)};
 }
-
-// The keyboard descriptor: the one given when it is a terminal, else the
-// controlling terminal, opened here and closed at the end.
-class Keyboard {
- public:
-  text::Result<int> Open(int given) {
-    if (::isatty(given) != 0) {
-      return given;
-    }
-    owned_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (owned_ < 0) {
-      return systemError("no se pudo abrir /dev/tty");
-    }
-    return owned_;
-  }
-
-  Keyboard() = default;
-  Keyboard(const Keyboard&) = delete;
-  Keyboard& operator=(const Keyboard&) = delete;
-
-  ~Keyboard() {
-    if (owned_ >= 0) {
-      ::close(owned_);
-    }
-  }
-
- private:
-  int owned_ = -1;
-};
 
 class Loop {
  public:
@@ -144,31 +114,20 @@ text::Result<text::Ok> Loop::readKeys() {
 void Loop::handleSignals(const std::vector<int>& sigs, bool afterExec) {
   bool resized = false;
   for (int sig : sigs) {
-    switch (sig) {
-      case SIGWINCH:
+    switch (AskOf(sig, afterExec)) {
+      case SignalAsk::Resize:
         resized = true;
         break;
-      case SIGINT:
-      case SIGQUIT:
-        // Meant for the program that had the terminal, as with system().
-        if (!afterExec) {
-          dieBy(sig);
-        }
-        break;
-      case SIGTERM:
-      case SIGHUP:
+      case SignalAsk::Interrupt:
+      case SignalAsk::End:
         dieBy(sig);
-      case SIGTSTP:
-        if (!afterExec) {
-          suspend();
-        }
+      case SignalAsk::Stop:
+        suspend();
         break;
-      case SIGCONT:
-        if (!afterExec) {
-          resume();
-        }
+      case SignalAsk::Continue:
+        resume();
         break;
-      default:
+      case SignalAsk::Nothing:
         break;
     }
   }

@@ -106,6 +106,33 @@ std::vector<int> SignalWatch::Drain() {
   return sigs;
 }
 
+SignalAsk AskOf(int sig, bool afterExec) {
+  switch (sig) {
+    case SIGWINCH:
+      return SignalAsk::Resize;
+    case SIGTERM:
+    case SIGHUP:
+      return SignalAsk::End;
+    default:
+      break;
+  }
+  // Meant for the program that had the terminal, as with system().
+  if (afterExec) {
+    return SignalAsk::Nothing;
+  }
+  switch (sig) {
+    case SIGINT:
+    case SIGQUIT:
+      return SignalAsk::Interrupt;
+    case SIGTSTP:
+      return SignalAsk::Stop;
+    case SIGCONT:
+      return SignalAsk::Continue;
+    default:
+      return SignalAsk::Nothing;
+  }
+}
+
 void ArmCrashRestore(int ttyFd, const termios& saved, int outFd, std::string_view restore) {
   crash.TtyFd = ttyFd;
   crash.OutFd = outFd;

@@ -44,6 +44,20 @@ class SignalWatch {
   std::vector<Saved> saved_;
 };
 
+// What a noted signal asks of the program that holds the terminal.
+enum class SignalAsk {
+  Nothing,
+  Interrupt,  // SIGINT, SIGQUIT
+  End,        // SIGTERM, SIGHUP
+  Stop,       // SIGTSTP
+  Continue,   // SIGCONT
+  Resize,     // SIGWINCH
+};
+
+// What `sig` asks; right after an external program the keyboard's signals
+// (interrupt, quit, stop, continue) were meant for that program and ask nothing.
+SignalAsk AskOf(int sig, bool afterExec);
+
 // Prepares the crash handlers: on SIGSEGV, SIGABRT, SIGBUS, SIGFPE or SIGILL,
 // `restore` is written to `outFd` and `saved` set on `ttyFd` before the
 // signal ends the process. `restore` is copied (at most 127 bytes).

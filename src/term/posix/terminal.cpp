@@ -1,5 +1,6 @@
 #include "term/posix/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -60,6 +61,23 @@ bool WriteAll(int fd, std::string_view bytes) {
     return false;
   }
   return true;
+}
+
+Keyboard::~Keyboard() {
+  if (owned_ >= 0) {
+    ::close(owned_);
+  }
+}
+
+text::Result<int> Keyboard::Open(int given) {
+  if (::isatty(given) != 0) {
+    return given;
+  }
+  owned_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (owned_ < 0) {
+    return text::Error{std::string("no se pudo abrir /dev/tty: ") + std::strerror(errno)};
+  }
+  return owned_;
 }
 
 text::Result<text::Ok> Terminal::Open() {

@@ -24,6 +24,22 @@ inline constexpr std::string_view LeaveModes =
     "\x1b[0m"      // SGR reset
     "\x1b[?25h";   // show the cursor
 
+// The keyboard descriptor: the one given when it is a terminal, else the
+// controlling terminal, opened here and closed with this object.
+class Keyboard {
+ public:
+  Keyboard() = default;
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+  ~Keyboard();
+
+  // The descriptor to read keys from; fails when /dev/tty cannot be opened.
+  text::Result<int> Open(int given);
+
+ private:
+  int owned_ = -1;
+};
+
 class Terminal {
  public:
   Terminal(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {}
