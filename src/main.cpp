@@ -22,9 +22,11 @@
 #include "parser/byte_reader.h"
 #include "parser/parser.h"
 #include "style/style.h"
+#include "term/caps.h"
 #include "term/posix/colour.h"
 #include "term/posix/program.h"
 #include "term/posix/system.h"
+#include "term/posix/terminfo.h"
 #include "tui/model.h"
 
 namespace {
@@ -127,7 +129,9 @@ int printAnswers(const field::FieldList& fields) {
 }
 
 int run(int argc, char** argv) {
-  style::SetProfile(term::posix::DetectProfile(STDERR_FILENO));
+  const term::Caps caps = term::posix::ReadCaps(term::posix::TermName());
+  const term::posix::Styling styling = term::posix::DetectStyling(STDERR_FILENO, caps);
+  style::SetProfile(styling.Profile, styling.Attrs);
 
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::string program = argc > 0 ? argv[0] : "dravont";
@@ -157,6 +161,13 @@ int run(int argc, char** argv) {
   }
   if (fields->empty()) {
     return fail("Error: El formulario no contiene ningún campo válido.\n");
+  }
+
+  // The form moves the cursor; a terminal that cannot gets not one escape sequence.
+  if (term::NeedsPlainMode(term::posix::TermName(), caps)) {
+    return fail(
+        "Error: La terminal no permite mover el cursor (revise la variable TERM); no se "
+        "puede mostrar el formulario.\n");
   }
 
   tui::Model model =
