@@ -40,3 +40,6 @@ dravont_e2e_test(driver_e2e_test
 
 # Outside programs started by the form: stand-ins and the real fzf and vim.
 dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)
+
+# Terminals of different kinds, by TERM: terminfo, monochrome, dumb, 80 columns.
+dravont_e2e_test(caps_e2e_test ${CMAKE_CURRENT_LIST_DIR}/caps_e2e_test.cpp)
