@@ -19,14 +19,14 @@ struct Caps {
   bool Underline = false;         // `smul`
   bool Reverse = false;           // `rev`
   bool CursorAddress = false;     // `cup`: the cursor can be moved anywhere
-  bool ColumnAddress = false;     // `hpa`: CSI n G
+  bool ColumnAddress = false;     // `hpa`: to a column of the cursor's line
   bool CursorVisibility = false;  // `civis` and `cnorm`
   bool Rep = false;               // `rep`: repeat the last character
   bool InsertLine = false;        // `il` or `il1`
   bool DeleteLine = false;        // `dl` or `dl1`
   bool EraseChars = false;        // `ech`
   bool AutoMargin = false;        // `am`: writing the last column wraps
-  bool NewlineGlitch = false;     // `xenl`: ... only when the next character comes
+  bool NewlineGlitch = false;     // `xenl`: ... but only when the next character comes
 };
 
 // True when the form cannot be drawn on the terminal: TERM is "dumb", empty or

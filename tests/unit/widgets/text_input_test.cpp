@@ -180,6 +180,7 @@ TEST_F(TextInputTest, WithoutReverseVideoAMarkShowsTheInsertionPoint) {
     std::string value;
     std::vector<Key> keys;
     std::string view;
+    EchoMode echo = EchoMode::Normal;
   } cases[] = {
       {"at the end", "abc", {}, "> abc|  "},
       {"at the start", "abc", {"home"}, "> |abc  "},
@@ -187,15 +188,13 @@ TEST_F(TextInputTest, WithoutReverseVideoAMarkShowsTheInsertionPoint) {
       {"a full window loses its last cell", "abcdefghij", {"home", "right"}, "> a|bcde"},
       {"at the end of a full window", "abcdefghij", {}, "> fghij|"},
       {"before a wide character", "a漢b", {"home", "right"}, "> a|漢b "},
-      {"a password", "abc", {"home"}, "> |•••  "},
+      {"a password", "abc", {"home"}, "> |•••  ", EchoMode::Password},
   };
 
   for (const auto& c : cases) {
     TextInput in = Focused(c.value, 5);
-    if (std::string_view(c.name) == "a password") {
-      in.SetEchoMode(EchoMode::Password);
-      in.SetEchoCharacter(U'•');
-    }
+    in.SetEchoMode(c.echo);
+    in.SetEchoCharacter(U'•');
     Press(in, c.keys);
     EXPECT_EQ(in.View(), c.view) << c.name;
     EXPECT_EQ(text::StringWidth(in.View()), 2 + 5 + 1) << c.name;
