@@ -2,6 +2,8 @@
 // descriptor.
 #pragma once
 
+#include <string_view>
+
 #include "style/style.h"
 #include "term/caps.h"
 
