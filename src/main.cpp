@@ -24,10 +24,12 @@
 #include "parser/parser.h"
 #include "plain/plain.h"
 #include "style/style.h"
+#include "term/caps.h"
 #include "term/posix/colour.h"
 #include "term/posix/line_terminal.h"
 #include "term/posix/program.h"
 #include "term/posix/system.h"
+#include "term/posix/terminfo.h"
 #include "tui/model.h"
 
 namespace {
@@ -152,7 +154,9 @@ int runPlain(const field::FieldList& fields, const std::string& title, int keysF
 }
 
 int run(int argc, char** argv) {
-  style::SetProfile(term::posix::DetectProfile(STDERR_FILENO));
+  const term::Caps caps = term::posix::ReadCaps(term::posix::TermName());
+  const term::posix::Styling styling = term::posix::DetectStyling(STDERR_FILENO, caps);
+  style::SetProfile(styling.Profile, styling.Attrs);
 
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::string program = argc > 0 ? argv[0] : "dravont";
@@ -184,9 +188,12 @@ int run(int argc, char** argv) {
     return fail("Error: El formulario no contiene ningún campo válido.\n");
   }
 
-  if (plain::WantsPlainMode(envValue("DRAVONT_ACCESIBLE"), envValue("TERM"))) {
+  // A terminal that cannot move its cursor gets not one escape sequence, and a
+  // screen reader follows lines better than a redrawn screen.
+  if (plain::WantsPlainMode(envValue("DRAVONT_ACCESIBLE"), term::posix::TermName(), caps)) {
     return runPlain(*fields, opts->Title, src.KeysFd);
   }
+
   tui::Model model =
       tui::NewModel(*fields, opts->Title, std::make_shared<term::posix::PosixSystem>());
   term::posix::RunOptions runOpts;

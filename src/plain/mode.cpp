@@ -3,9 +3,9 @@
 
 namespace dravont::plain {
 
-bool WantsPlainMode(std::string_view accesible, std::string_view term) {
+bool WantsPlainMode(std::string_view accesible, std::string_view term, const term::Caps& caps) {
   const bool asked = !accesible.empty() && accesible != "0";
-  return asked || term.empty() || term == "dumb";
+  return asked || term::NeedsPlainMode(term, caps);
 }
 
 }  // namespace dravont::plain

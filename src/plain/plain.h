@@ -12,6 +12,7 @@
 
 #include "field/field.h"
 #include "plain/lines.h"
+#include "term/caps.h"
 #include "text/result.h"
 #include "tui/system.h"
 
@@ -23,9 +24,10 @@ enum class Outcome {
 };
 
 // True when the form must be asked line by line: `accesible` (the value of
-// DRAVONT_ACCESIBLE) is neither empty nor "0", or `term` (the value of TERM,
-// empty when unset) is empty or "dumb".
-bool WantsPlainMode(std::string_view accesible, std::string_view term);
+// DRAVONT_ACCESIBLE) is neither empty nor "0", or the terminal named `term`
+// (the value of TERM, empty when unset), whose terminfo entry is `caps`,
+// cannot move its cursor.
+bool WantsPlainMode(std::string_view accesible, std::string_view term, const term::Caps& caps);
 
 // Asks `fields` under `title` ("Formulario" when empty) through `lines`,
 // changing the records in place; `sys` serves the external editor. Fails only

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace dravont::style {
 
@@ -70,9 +71,10 @@ double squaredDistance(const Lab& p, const Lab& q) {
   return dl * dl + da * da + db * db;
 }
 
-std::array<std::uint8_t, 256> buildNearestTable() {
-  std::array<Lab, 16> basicLab{};
-  for (std::size_t i = 0; i < basicRgb.size(); ++i) {
+// For every palette entry the closest of the first `count` basic colours.
+std::array<std::uint8_t, 256> buildNearestTable(std::size_t count) {
+  std::vector<Lab> basicLab(count);
+  for (std::size_t i = 0; i < count; ++i) {
     basicLab[i] = toLab(basicRgb[i]);
   }
   std::array<std::uint8_t, 256> table{};
@@ -109,7 +111,12 @@ Rgb xtermRgb(std::uint8_t index) {
 std::uint8_t nearestBasic(std::uint8_t index) {
   // Built on first use; a function-local static is initialised exactly once,
   // even with concurrent callers.
-  static const std::array<std::uint8_t, 256> table = buildNearestTable();
+  static const std::array<std::uint8_t, 256> table = buildNearestTable(basicRgb.size());
+  return table[index];
+}
+
+std::uint8_t nearestNormal(std::uint8_t index) {
+  static const std::array<std::uint8_t, 256> table = buildNearestTable(8);
   return table[index];
 }
 

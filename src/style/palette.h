@@ -1,7 +1,8 @@
-// The terminal palettes behind the 16-colour profile: the xterm RGB value of
-// every 256-colour palette entry, and for each entry the basic colour (0..15)
-// a person would take as closest, by CIE Lab distance. The table is computed
-// once, on first use, and never changes.
+// The terminal palettes behind the 8- and 16-colour profiles: the xterm RGB
+// value of every 256-colour palette entry, and for each entry the basic colour
+// (0..15, or 0..7 where the terminal has no bright half) a person would take as
+// closest, by CIE Lab distance. The tables are computed once, on first use,
+// and never change.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,9 @@ Rgb xtermRgb(std::uint8_t index);
 // The basic colour (0..7 normal, 8..15 bright) closest in perceived colour to
 // the palette entry; entries 0..15 map to themselves.
 std::uint8_t nearestBasic(std::uint8_t index);
+
+// The normal basic colour (0..7) closest in perceived colour to the palette
+// entry; entries 0..7 map to themselves.
+std::uint8_t nearestNormal(std::uint8_t index);
 
 }  // namespace dravont::style

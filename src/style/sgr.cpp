@@ -27,6 +27,10 @@ int basicCode(Layer layer, std::uint8_t basic) {
 }
 
 void appendColour(std::string& params, Layer layer, Color colour, Profile profile) {
+  if (profile == Profile::Ansi8) {
+    appendNumber(params, basicCode(layer, nearestNormal(colour.Index)));
+    return;
+  }
   if (profile == Profile::Ansi16) {
     appendNumber(params, basicCode(layer, nearestBasic(colour.Index)));
     return;
@@ -55,28 +59,37 @@ std::string colourSequence(Layer layer, std::optional<Color> colour) {
   return wrapParams(params);
 }
 
+// The attribute codes, each written only where the terminal shows it: a code
+// it lacks would show as something else (screen draws italic as reverse).
+void appendAttrs(std::string& params, const Style& style, Profile profile) {
+  struct AttrCode {
+    bool Wanted;
+    Attrs Attr;
+    int Code;
+  };
+
+  const bool reverse = style.Reverse || (style.MonoReverse && profile == Profile::NoColor);
+  const AttrCode codes[] = {
+      {style.Bold, AttrBold, 1},     {style.Faint, AttrFaint, 2},
+      {style.Italic, AttrItalic, 3}, {style.Underline, AttrUnderline, 4},
+      {reverse, AttrReverse, 7},
+  };
+  const Attrs shown = CurrentAttrs();
+  for (const AttrCode& c : codes) {
+    if (c.Wanted && (shown & c.Attr) != 0) {
+      appendNumber(params, c.Code);
+    }
+  }
+}
+
 }  // namespace
 
 std::string OpenSequence(const Style& style) {
   const Profile profile = CurrentProfile();
-  if (profile == Profile::NoColor) {
-    return {};
-  }
   std::string params;
-  if (style.Bold) {
-    appendNumber(params, 1);
-  }
-  if (style.Faint) {
-    appendNumber(params, 2);
-  }
-  if (style.Italic) {
-    appendNumber(params, 3);
-  }
-  if (style.Underline) {
-    appendNumber(params, 4);
-  }
-  if (style.Reverse) {
-    appendNumber(params, 7);
+  appendAttrs(params, style, profile);
+  if (profile == Profile::NoColor) {
+    return wrapParams(params);
   }
   if (style.Foreground) {
     appendColour(params, Layer::Foreground, *style.Foreground, profile);
@@ -85,6 +98,13 @@ std::string OpenSequence(const Style& style) {
     appendColour(params, Layer::Background, *style.Background, profile);
   }
   return wrapParams(params);
+}
+
+std::string monoBarSequence(const Style& style) {
+  if (!style.MonoReverse || CurrentProfile() != Profile::NoColor || !Shows(AttrReverse)) {
+    return {};
+  }
+  return "\x1b[7m";  // reverse video on
 }
 
 std::string backgroundSequence(std::optional<Color> colour) {

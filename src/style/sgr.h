@@ -20,6 +20,10 @@ std::string backgroundSequence(std::optional<Color> colour);
 // or under NoColor.
 std::string foregroundSequence(std::optional<Color> colour);
 
+// "\x1b[7m" for a style whose bar shows in reverse video because the terminal
+// has no colours (Style::MonoReverse); empty otherwise.
+std::string monoBarSequence(const Style& style);
+
 // True for the sequences that clear every attribute: "\x1b[0m" and "\x1b[m".
 bool isResetSequence(std::string_view escape);
 

@@ -89,11 +89,14 @@ struct Frame {
 Frame makeFrame(const Style& style, int width) {
   Frame frame;
   frame.Open = OpenSequence(style);
-  frame.PadOpen = backgroundSequence(style.Background);
+  const std::string monoBar = monoBarSequence(style);
+  frame.PadOpen = monoBar.empty() ? backgroundSequence(style.Background) : monoBar;
   frame.BorderOpen = style.Border ? foregroundSequence(style.BorderColor) : std::string();
   // Spaces look the same under the whole style as under its background alone,
-  // unless underline or reverse video would show on them.
-  frame.Merged = style.Background && !style.Underline && !style.Reverse;
+  // unless underline or reverse video would show on them; a bar in reverse
+  // video covers its padding as the background would.
+  frame.Merged = (style.Background && !style.Underline && !style.Reverse) ||
+                 (!monoBar.empty() && !style.Underline);
   frame.Border = style.Border;
   frame.PadLeft = std::max(0, style.PaddingLeft);
   frame.PadRight = std::max(0, style.PaddingRight);

@@ -2,7 +2,9 @@
 // attributes, a rounded border, padding, margins) that Render applies to a
 // text, giving the text wrapped in SGR sequences and framed. The colour
 // profile is a process-wide setting read at Render time, so styles can be
-// built before the terminal's capability is known.
+// built before the terminal's capability is known. Beside the colours, the
+// terminal's attributes (bold, italic, ...) are a process-wide setting too: a
+// style asks only for those the terminal shows, so none turns into another.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +17,37 @@ namespace dravont::style {
 
 // What the terminal can show.
 enum class Profile {
-  NoColor,    // no escape sequences at all
+  NoColor,    // no colour; only the attributes the terminal shows
+  Ansi8,      // the 8 normal basic colours, none of the bright ones
   Ansi16,     // the 16 basic colours
   Ansi256,    // the 256-colour palette
   TrueColor,  // full colour; palette indexes are written as they are
 };
 
-// Sets the profile every later Render follows.
+// Attributes a terminal can show, as bits of a mask.
+using Attrs = std::uint8_t;
+inline constexpr Attrs AttrBold = 1U << 0U;
+inline constexpr Attrs AttrFaint = 1U << 1U;
+inline constexpr Attrs AttrItalic = 1U << 2U;
+inline constexpr Attrs AttrUnderline = 1U << 3U;
+inline constexpr Attrs AttrReverse = 1U << 4U;
+inline constexpr Attrs AllAttrs = AttrBold | AttrFaint | AttrItalic | AttrUnderline | AttrReverse;
+
+// Sets the profile every later Render follows: with colours every attribute
+// shows, without colours none does.
 void SetProfile(Profile profile);
+
+// Sets the profile and the attributes the terminal shows.
+void SetProfile(Profile profile, Attrs attrs);
 
 // The profile in force.
 Profile CurrentProfile();
+
+// The attributes in force.
+Attrs CurrentAttrs();
+
+// True when the terminal shows every attribute of `attrs`.
+bool Shows(Attrs attrs);
 
 // An entry of the 256-colour palette.
 struct Color {
@@ -48,6 +70,9 @@ struct Style {
   int PaddingRight = 0;
   int MarginTop = 0;
   int MarginBottom = 0;
+  // Without colours, reverse video stands in for the background: for the bars
+  // whose colour is what tells a state apart.
+  bool MonoReverse = false;
 
   // The text with this style applied: tabs as four spaces, CRLF as LF, every
   // line wrapped in the style's SGR and reset, padding in the background
@@ -56,7 +81,7 @@ struct Style {
 };
 
 // The SGR sequence that opens the style's colours and attributes under the
-// current profile; empty when there is nothing to set.
+// current profile and attributes; empty when there is nothing to set.
 std::string OpenSequence(const Style& style);
 
 // Joins blocks side by side, each line of the result being the blocks' lines

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t InputCharLimit = 256;
 constexpr int InputWidth = 40;
-constexpr int TextareaWidth = 80;
 constexpr char32_t PasswordBullet = U'\u2022';
 
 // `text` with every `from` replaced by `to`, scanning left to right once.
@@ -51,9 +50,9 @@ void configureTextInput(widgets::TextInput& input, const field::Field& f) {
   input.SetValue(f.Value);
 }
 
-void configureTextArea(widgets::TextArea& area, field::Field& f) {
+void configureTextArea(widgets::TextArea& area, field::Field& f, int termWidth) {
   f.Value = convertLineEscapes(f.Value);
-  area.SetWidth(TextareaWidth);
+  area.SetWidth(textareaWidthFor(termWidth));
   area.SetHeight(TextareaHeight);
   area.SetShowLineNumbers(false);
   area.SetValue(f.Value);
@@ -80,7 +79,7 @@ Model NewModel(field::FieldList fields, std::string_view title, std::shared_ptr<
     if (usesTextInput(f.Type)) {
       configureTextInput(m.Inputs[i], f);
     } else if (usesTextArea(f.Type)) {
-      configureTextArea(m.Textareas[i], f);
+      configureTextArea(m.Textareas[i], f, m.TermWidth);
     }
     m.InputPrefix[i + 1] = m.InputPrefix[i] + (f.Type == field::TypeLabel ? 0 : 1);
   }
@@ -145,6 +144,15 @@ void Model::setFocus(std::int64_t targetIdx) {
     }
   }
   updateViewport();
+}
+
+void Model::fitTextareas() {
+  const int width = textareaWidthFor(TermWidth);
+  for (std::size_t i = 0; i < Fields.size() && i < Textareas.size(); ++i) {
+    if (usesTextArea(Fields[i]->Type)) {
+      Textareas[i].SetWidth(width);
+    }
+  }
 }
 
 bool Model::validateAll() {

@@ -70,6 +70,9 @@ class Model : public term::Model {
   // True when all are valid.
   bool validateAll();
 
+  // Gives every text area the width the terminal's width allows.
+  void fitTextareas();
+
   // Scrolling window.
   int lineBudget() const;
   void updateViewport();

@@ -147,9 +147,19 @@ std::string multiSelectControl(const Field& f) {
   return InputBoxFocused.Render(joinOptions(items, layout));
 }
 
+// A toggle label padded with a space on each side; where the theme's styles
+// cannot show which label is in force, that one is marked by ">" and "<" in
+// place of the spaces, so the control keeps its width.
+std::string toggleLabel(std::string_view label, bool inForce) {
+  if (inForce && StatesNeedMarks()) {
+    return ">" + safe(label) + "<";
+  }
+  return " " + safe(label) + " ";
+}
+
 std::string toggleControl(const Field& f) {
-  const std::string off = " " + safe(f.ToggleLabelOff) + " ";
-  const std::string on = " " + safe(f.ToggleLabelOn) + " ";
+  const std::string off = toggleLabel(f.ToggleLabelOff, !f.ToggleState);
+  const std::string on = toggleLabel(f.ToggleLabelOn, f.ToggleState);
   const auto& offStyle = f.ToggleState ? ToggleOffStyle : ToggleOnStyle;
   const auto& onStyle = f.ToggleState ? ToggleOnStyle : ToggleOffStyle;
   return frame(f.Focused, "[" + offStyle.Render(off) + " / " + onStyle.Render(on) + "]");

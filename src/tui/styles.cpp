@@ -19,7 +19,8 @@ constinit const style::Style TitleStyle{.Foreground = white,
                                         .Bold = true,
                                         .PaddingLeft = 1,
                                         .PaddingRight = 1,
-                                        .MarginBottom = 1};
+                                        .MarginBottom = 1,
+                                        .MonoReverse = true};
 
 constinit const style::Style LabelStyle{.Foreground = labelGrey, .Bold = true};
 
@@ -39,7 +40,8 @@ constinit const style::Style ToggleOnStyle{.Foreground = white,
                                            .Background = ColorSuccess,
                                            .Bold = true,
                                            .PaddingLeft = 1,
-                                           .PaddingRight = 1};
+                                           .PaddingRight = 1,
+                                           .MonoReverse = true};
 
 constinit const style::Style ToggleOffStyle{
     .Foreground = dimGrey, .Background = darkGrey, .PaddingLeft = 1, .PaddingRight = 1};
@@ -65,15 +67,22 @@ constinit const style::Style ButtonAcceptFocused{.Foreground = white,
                                                  .Background = ColorSuccess,
                                                  .Bold = true,
                                                  .PaddingLeft = 2,
-                                                 .PaddingRight = 2};
+                                                 .PaddingRight = 2,
+                                                 .MonoReverse = true};
 
 constinit const style::Style ButtonCancelFocused{.Foreground = white,
                                                  .Background = ColorError,
                                                  .Bold = true,
                                                  .PaddingLeft = 2,
-                                                 .PaddingRight = 2};
+                                                 .PaddingRight = 2,
+                                                 .MonoReverse = true};
 
 constinit const style::Style StatusMessageStyle{
     .Foreground = ColorError, .Bold = true, .MarginTop = 1};
+
+bool StatesNeedMarks() {
+  return style::CurrentProfile() == style::Profile::NoColor && !style::Shows(style::AttrBold) &&
+         !style::Shows(style::AttrReverse);
+}
 
 }  // namespace dravont::tui

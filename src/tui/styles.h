@@ -1,7 +1,9 @@
 // The form's theme: six colours from the 256-colour palette and the named
 // styles the screen and the field blocks are drawn with. All are constant from
 // start-up; how they finally look follows the colour profile in force when a
-// style is rendered, so the theme never needs rebuilding.
+// style is rendered, so the theme never needs rebuilding. Without colours the
+// bars that tell a state apart (title, toggle in force, focused buttons) show
+// in reverse video where the terminal has it.
 #pragma once
 
 #include "style/style.h"
@@ -34,5 +36,9 @@ extern const style::Style ButtonNormal;          // a button without the focus
 extern const style::Style ButtonAcceptFocused;   // the accept button with the focus
 extern const style::Style ButtonCancelFocused;   // the cancel button with the focus
 extern const style::Style StatusMessageStyle;    // the status line, with a blank line above
+
+// True when the terminal shows neither colour nor bold nor reverse video, so
+// that states the theme tells apart by them need characters instead.
+bool StatesNeedMarks();
 
 }  // namespace dravont::tui

@@ -65,6 +65,7 @@ std::optional<term::Cmd> Model::Update(const term::Msg& msg) {
   if (const auto* size = std::get_if<term::WindowSizeMsg>(&msg)) {
     TermWidth = size->Width;
     TermHeight = size->Height;
+    fitTextareas();
     updateViewport();
     return std::nullopt;
   }

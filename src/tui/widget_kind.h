@@ -12,6 +12,20 @@ namespace dravont::tui {
 // Lines of every text area; the window logic counts on it without drawing.
 inline constexpr int TextareaHeight = 10;
 
+// Cells of a text area's widget on a terminal of `termWidth` columns: 80 where
+// there is room, else whatever leaves its block (indent, border and padding:
+// 6 cells) one column short of the terminal, since a line that reaches the
+// last column is re-wrapped by many terminals when they narrow. An unknown
+// width (0 or less) gives the 80 cells.
+inline int textareaWidthFor(int termWidth) {
+  constexpr int MaxWidth = 80;
+  constexpr int Around = 6 + 1;
+  if (termWidth <= 0 || termWidth - Around >= MaxWidth) {
+    return MaxWidth;
+  }
+  return termWidth - Around;
+}
+
 // Lists longer than this are summarised on screen and searched with fzf.
 inline constexpr std::size_t MaxListedOptions = 10;
 

@@ -14,10 +14,6 @@ bool isCarriedByte(char32_t r) {
   return r >= carriedByteBase + 0x80 && r <= carriedByteBase + 0xFF;
 }
 
-bool colorsOn() {
-  return style::CurrentProfile() != style::Profile::NoColor;
-}
-
 }  // namespace
 
 std::u32string decodeRunes(std::string_view s) {
@@ -57,7 +53,7 @@ std::string encodeRunes(std::u32string_view runes) {
 }
 
 int drawnWidth(char32_t rune) {
-  if (rune >= 0x20 && rune < 0x7F) {
+  if ((rune >= 0x20 && rune < 0x7F) || rune == '\t') {
     return 1;
   }
   if (text::IsControl(rune) || isCarriedByte(rune)) {
@@ -69,6 +65,8 @@ int drawnWidth(char32_t rune) {
 void appendDrawn(std::string& out, char32_t rune) {
   if (rune >= 0x20 && rune < 0x7F) {
     out.push_back(static_cast<char>(rune));
+  } else if (rune == '\t') {
+    out.push_back(' ');  // one cell, so the cursor's cell stays where the tab is
   } else if (text::IsControl(rune) || isCarriedByte(rune)) {
     text::AppendRune(out, text::ReplacementChar);
   } else {
@@ -100,8 +98,12 @@ std::size_t wordEndAfter(std::u32string_view s, std::size_t pos) {
   return pos;
 }
 
+bool cursorAsMark() {
+  return !style::Shows(style::AttrReverse);
+}
+
 void appendReversed(std::string& out, std::string_view glyph) {
-  if (!colorsOn()) {
+  if (cursorAsMark()) {
     out.append(glyph);
     return;
   }
@@ -110,8 +112,27 @@ void appendReversed(std::string& out, std::string_view glyph) {
   out.append(style::Reset);
 }
 
+bool appendCursorCell(std::string& out, int& cells, int limit, std::string_view glyph, int width,
+                      bool cursor) {
+  const bool mark = cursor && cursorAsMark();
+  if (mark && cells < limit) {
+    out.append(CursorMark);
+    ++cells;
+  }
+  if (cells + width > limit) {
+    return false;
+  }
+  if (cursor && !mark) {
+    appendReversed(out, glyph);
+  } else {
+    out.append(glyph);
+  }
+  cells += width;
+  return true;
+}
+
 void appendFaint(std::string& out, std::string_view text) {
-  if (!colorsOn() || text.empty()) {
+  if (!style::Shows(style::AttrFaint) || text.empty()) {
     out.append(text);
     return;
   }

@@ -58,8 +58,9 @@ class TextArea {
   void Update(const term::KeyMsg& key);
 
   // Exactly Height lines of exactly Width cells, each starting with "┃ ", the
-  // window scrolled to the cursor's row; blurred, the text is drawn faint.
-  // Undecodable bytes show as U+FFFD.
+  // window scrolled to the cursor's row; the cursor in reverse video, or where
+  // the terminal has none a mark before its cell; blurred, the text is drawn
+  // faint. Undecodable bytes show as U+FFFD.
   std::string View() const;
 
  private:

@@ -98,32 +98,31 @@ void appendNumber(std::string& out, const AreaState& s, std::size_t lineIdx, boo
 }
 
 // One row of a line; `cursor` is the cursor's column when it is on this line.
+// A cursor mark takes a cell of its own, so the row then loses its last glyph
+// when it was full.
 void appendRow(std::string& out, const AreaState& s, std::u32string_view runes,
                const std::vector<std::size_t>& starts, std::size_t k, std::size_t cursor) {
   const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : runes.size();
   const bool lastRow = k + 1 == starts.size();
+  const int width = areaTextWidth(s);
   std::string content;
   int cells = 0;
-  for (std::size_t i = starts[k]; i < end; ++i) {
-    if (i == cursor && s.Focused) {
-      std::string glyph;
-      appendDrawn(glyph, runes[i]);
-      appendReversed(content, glyph);
-    } else {
-      appendDrawn(content, runes[i]);
-    }
-    cells += drawnWidth(runes[i]);
+  bool fits = true;
+  for (std::size_t i = starts[k]; i < end && fits; ++i) {
+    std::string glyph;
+    appendDrawn(glyph, runes[i]);
+    fits = appendCursorCell(content, cells, width, glyph, drawnWidth(runes[i]),
+                            i == cursor && s.Focused);
   }
-  if (lastRow && cursor == runes.size() && s.Focused) {
-    appendReversed(content, " ");
-    ++cells;
+  if (fits && lastRow && cursor == runes.size() && s.Focused) {
+    appendCursorCell(content, cells, width, " ", 1, true);
   }
   if (s.Focused) {
     out += content;
   } else {
     appendFaint(out, content);
   }
-  appendSpaces(out, areaTextWidth(s) - cells);
+  appendSpaces(out, width - cells);
 }
 
 }  // namespace

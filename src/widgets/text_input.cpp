@@ -204,18 +204,12 @@ void appendSpaces(std::string& out, int cells) {
 void viewPlaceholder(std::string& out, const State& s) {
   int cells = 0;
   for (std::size_t i = 0; i < s.Placeholder.size(); ++i) {
-    const int w = drawnWidth(s.Placeholder[i]);
-    if (cells + w > lineCells(s)) {
-      break;
-    }
     std::string glyph;
     appendDrawn(glyph, s.Placeholder[i]);
-    if (i == 0 && s.Focused) {
-      appendReversed(out, glyph);
-    } else {
-      out.append(glyph);
+    if (!appendCursorCell(out, cells, lineCells(s), glyph, drawnWidth(s.Placeholder[i]),
+                          i == 0 && s.Focused)) {
+      break;
     }
-    cells += w;
   }
   appendSpaces(out, lineCells(s) - cells);
 }
@@ -227,20 +221,14 @@ void viewText(std::string& out, const State& s) {
     if (atEnd && i != s.Pos) {
       break;
     }
-    const int w = atEnd ? 1 : glyphWidth(s, s.Value[i]);
-    if (cells + w > lineCells(s)) {
-      break;
-    }
     std::string glyph = atEnd ? " " : "";
     if (!atEnd) {
       appendGlyph(glyph, s, s.Value[i]);
     }
-    if (i == s.Pos && s.Focused) {
-      appendReversed(out, glyph);
-    } else {
-      out.append(glyph);
+    const int w = atEnd ? 1 : glyphWidth(s, s.Value[i]);
+    if (!appendCursorCell(out, cells, lineCells(s), glyph, w, i == s.Pos && s.Focused)) {
+      break;
     }
-    cells += w;
   }
   appendSpaces(out, lineCells(s) - cells);
 }

@@ -57,8 +57,10 @@ class TextInput {
   void Update(const term::KeyMsg& key);
 
   // One line: the prompt, the visible part of the text (or the placeholder),
-  // the cursor cell in reverse video while focused, then spaces up to the width.
-  // Control characters and undecodable bytes of the text show as U+FFFD.
+  // the cursor cell in reverse video while focused (where the terminal has no
+  // reverse video, a mark before that cell, the line keeping its width), then
+  // spaces up to the width. A tab shows as a space; other control characters
+  // and undecodable bytes of the text show as U+FFFD.
   std::string View() const;
 
  private:

@@ -43,3 +43,6 @@ dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.c
 
 # The form asked line by line on terminals without cursor movement.
 dravont_e2e_test(lines_e2e_test ${CMAKE_CURRENT_LIST_DIR}/lines_e2e_test.cpp)
+
+# Terminals of different kinds, by TERM: terminfo, monochrome, dumb, 80 columns.
+dravont_e2e_test(caps_e2e_test ${CMAKE_CURRENT_LIST_DIR}/caps_e2e_test.cpp)

@@ -17,11 +17,16 @@ std::string_view env(const char* name) {
 
 }  // namespace
 
-style::Profile DetectProfile(int fd) {
+Styling DetectStyling(int fd, const Caps& caps) {
   if (::isatty(fd) == 0) {
-    return style::Profile::NoColor;
+    return {};
   }
-  return ProfileFor(env("TERM"), env("COLORTERM"));
+  const std::string_view term = TermName();
+  return {ProfileFor(caps, term, env("COLORTERM")), AttrsFor(caps, term)};
+}
+
+std::string_view TermName() {
+  return env("TERM");
 }
 
 }  // namespace dravont::term::posix

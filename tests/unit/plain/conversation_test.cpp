@@ -302,8 +302,18 @@ TEST(WantsPlainMode, DecidesFromTheEnvironment) {
        {Case{"", "xterm-256color", false}, Case{"0", "xterm", false},
         Case{"1", "xterm-256color", true}, Case{"sí", "screen", true}, Case{"", "dumb", true},
         Case{"", "", true}, Case{"0", "dumb", true}, Case{"", "dumb-ish", false}}) {
-    EXPECT_EQ(WantsPlainMode(c.Accesible, c.Term), c.Plain) << c.Accesible << " / " << c.Term;
+    EXPECT_EQ(WantsPlainMode(c.Accesible, c.Term, term::Caps{}), c.Plain)
+        << c.Accesible << " / " << c.Term;
   }
+}
+
+TEST(WantsPlainMode, AnEntryWithoutCursorAddressing) {
+  term::Caps glass;
+  glass.Found = true;
+  glass.CursorAddress = false;
+  EXPECT_TRUE(WantsPlainMode("", "glasstty", glass));
+  glass.CursorAddress = true;
+  EXPECT_FALSE(WantsPlainMode("", "glasstty", glass));
 }
 
 }  // namespace

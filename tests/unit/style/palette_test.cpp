@@ -49,5 +49,28 @@ TEST(Palette, NearestBasicColour) {
   }
 }
 
+TEST(Palette, NearestNormalColourNeverIsABrightOne) {
+  for (int index = 0; index < 256; ++index) {
+    EXPECT_LT(nearestNormal(static_cast<std::uint8_t>(index)), 8) << index;
+  }
+
+  struct Case {
+    int index;
+    int normal;
+  } cases[] = {
+      {3, 3},    // a normal colour is itself
+      {196, 1},  // pure red
+      {9, 1},    // bright red
+      {244, 7},  // mid grey is read as grey, not black
+      {238, 0},  // dark grey
+      {255, 7},  // near white
+      {35, 2},   // the theme's green
+  };
+
+  for (const auto& c : cases) {
+    EXPECT_EQ(nearestNormal(static_cast<std::uint8_t>(c.index)), c.normal) << c.index;
+  }
+}
+
 }  // namespace
 }  // namespace dravont::style

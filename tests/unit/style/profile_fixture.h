@@ -16,12 +16,16 @@ namespace dravont::style {
 
 class PinnedProfile : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = CurrentProfile(); }
+  void SetUp() override {
+    saved_ = CurrentProfile();
+    savedAttrs_ = CurrentAttrs();
+  }
 
-  void TearDown() override { SetProfile(saved_); }
+  void TearDown() override { SetProfile(saved_, savedAttrs_); }
 
  private:
   Profile saved_ = Profile::Ansi256;
+  Attrs savedAttrs_ = AllAttrs;
 };
 
 // The lines of `block` with escape sequences removed.

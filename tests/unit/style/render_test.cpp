@@ -229,5 +229,50 @@ TEST_F(RenderTest, OpenSequenceIsEmptyForAStyleThatSetsNothing) {
   EXPECT_EQ(OpenSequence(Style{.Background = kBlue}), "\x1b[48;5;63m");
 }
 
+TEST_F(RenderTest, OnlyTheAttributesTheTerminalShowsAreWritten) {
+  const Style all{.Foreground = kRed,
+                  .Bold = true,
+                  .Italic = true,
+                  .Underline = true,
+                  .Faint = true,
+                  .Reverse = true};
+  const Style bar{.Background = kBlue, .Bold = true, .PaddingLeft = 1, .MonoReverse = true};
+  const Attrs vt100 = AttrBold | AttrUnderline | AttrReverse;
+  const Attrs noItalic = AllAttrs & ~AttrItalic;
+
+  struct Case {
+    const char* name;
+    Profile profile;
+    Attrs attrs;
+    const Style& style;
+    const char* out;
+  } cases[] = {
+      {"every attribute", Profile::Ansi256, AllAttrs, all, "\x1b[1;2;3;4;7;38;5;196mx\x1b[0m"},
+      {"no italic", Profile::Ansi256, noItalic, all, "\x1b[1;2;4;7;38;5;196mx\x1b[0m"},
+      {"8 colours: no bright code", Profile::Ansi8, AllAttrs, all, "\x1b[1;2;3;4;7;31mx\x1b[0m"},
+      {"monochrome keeps its attributes", Profile::NoColor, vt100, all, "\x1b[1;4;7mx\x1b[0m"},
+      {"no attribute at all", Profile::NoColor, 0, all, "x"},
+      {"a bar in reverse without colours", Profile::NoColor, vt100, bar, "\x1b[1;7m x\x1b[0m"},
+      {"a bar without reverse video", Profile::NoColor, AttrBold, bar, "\x1b[1m x\x1b[0m"},
+      {"a bar keeps its colour", Profile::Ansi16, AllAttrs, bar, "\x1b[1;104m x\x1b[0m"},
+  };
+
+  for (const auto& c : cases) {
+    SetProfile(c.profile, c.attrs);
+    EXPECT_EQ(c.style.Render("x"), c.out) << c.name;
+  }
+}
+
+TEST_F(RenderTest, AProfileAloneShowsEveryAttributeWithColoursAndNoneWithout) {
+  SetProfile(Profile::Ansi8);
+  EXPECT_EQ(CurrentAttrs(), AllAttrs);
+  SetProfile(Profile::NoColor);
+  EXPECT_EQ(CurrentAttrs(), Attrs{0});
+  SetProfile(Profile::NoColor, AttrReverse);
+  EXPECT_EQ(CurrentProfile(), Profile::NoColor);
+  EXPECT_TRUE(Shows(AttrReverse));
+  EXPECT_FALSE(Shows(AttrReverse | AttrBold));
+}
+
 }  // namespace
 }  // namespace dravont::style

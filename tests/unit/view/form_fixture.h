@@ -124,13 +124,15 @@ class PinnedProfile : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = style::CurrentProfile();
+    savedAttrs_ = style::CurrentAttrs();
     style::SetProfile(style::Profile::Ansi256);
   }
 
-  void TearDown() override { style::SetProfile(saved_); }
+  void TearDown() override { style::SetProfile(saved_, savedAttrs_); }
 
  private:
   style::Profile saved_ = style::Profile::NoColor;
+  style::Attrs savedAttrs_ = 0;
 };
 
 }  // namespace dravont::tui::testing

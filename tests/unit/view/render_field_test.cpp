@@ -248,6 +248,71 @@ TEST_F(RenderFieldTest, ToggleKeepsOrderAndStylesTheCurrentState) {
   }
 }
 
+// Where neither colour nor bold nor reverse video can show the label in
+// force, ">" and "<" take the place of its padding spaces; a VT100 shows it in
+// reverse video and the text stays as written.
+TEST_F(RenderFieldTest, ToggleInForceIsVisibleOnMonochromeTerminals) {
+  struct Case {
+    const char* name;
+    style::Attrs attrs;
+    bool state;
+    const char* line;
+  } cases[] = {
+      {"no attributes, on", 0, true, "  │ [  No   /  >Sí< ] │"},
+      {"no attributes, off", 0, false, "  │ [ >No<  /   Sí  ] │"},
+      {"vt100, on", style::AttrBold | style::AttrUnderline | style::AttrReverse, true,
+       "  │ [  No   /   Sí  ] │"},
+  };
+
+  for (const auto& c : cases) {
+    style::SetProfile(style::Profile::NoColor, c.attrs);
+    FieldRef f = MakeField(field::TypeToggle, "Activo", "ACTIVO");
+    f->ToggleState = c.state;
+    const Model m = MakeModel({f}, 0);
+    const auto lines = SplitLines(m.renderField(0));
+    EXPECT_EQ(text::StripEscapes(lines[2]), c.line) << c.name;
+  }
+  FieldRef on = MakeField(field::TypeToggle, "A");
+  on->ToggleState = true;
+  const std::string vt100Line = SplitLines(MakeModel({on}, 0).renderField(0))[2];
+  EXPECT_THAT(vt100Line.substr(vt100Line.find(" / ")), HasSubstr("\x1b[1;7m  Sí  \x1b[0m"));
+}
+
+// The text area takes what the terminal's width allows, up to 80 cells of
+// widget, and leaves the terminal's last column free; its height never
+// changes with the width.
+TEST_F(RenderFieldTest, TextareaFitsTheTerminalWidth) {
+  Model m = NewModel({MakeField(field::TypeTextarea, "Notas", "NOTAS")}, "t");
+  const int height = m.fieldHeight(0);
+
+  struct Case {
+    int termWidth;
+    int blockWidth;
+  } cases[] = {{80, 79}, {86, 85}, {87, 86}, {200, 86}, {40, 39}, {80, 79}};
+
+  for (const auto& c : cases) {
+    m.Update(term::WindowSizeMsg{c.termWidth, 24});
+    const auto lines = PlainLines(m.renderField(0));
+    ASSERT_GE(lines.size(), 13u);
+    for (std::size_t i = 1; i <= 12; ++i) {
+      EXPECT_EQ(text::StringWidth(lines[i]), c.blockWidth) << c.termWidth << " line " << i;
+    }
+    EXPECT_EQ(m.fieldHeight(0), height) << c.termWidth;
+  }
+}
+
+// At 80 columns every typed character of a full row is on screen, inside a
+// whole frame.
+TEST_F(RenderFieldTest, TextareaAtEightyColumnsShowsEveryTypedCharacter) {
+  Model m = NewModel({MakeField(field::TypeTextarea, "Notas", "NOTAS")}, "t");
+  m.Update(term::WindowSizeMsg{80, 24});
+  const std::string typed(71, 'x');
+  m.Update(term::RunesKey(typed));
+  const auto lines = PlainLines(m.renderField(0));
+  EXPECT_EQ(lines[1], "  ╭" + Repeat("─", 75) + "╮");
+  EXPECT_EQ(lines[2], "  │ ┃ " + typed + " │");
+}
+
 TEST_F(RenderFieldTest, FocusedTextareaAddsEditorHint) {
   FieldRef f = MakeField(field::TypeTextarea, "Notas", "NOTAS");
   f->Value = "uno\ndos";

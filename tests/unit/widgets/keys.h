@@ -41,14 +41,20 @@ void Press(Widget& w, const std::vector<Key>& keys) {
 // Pins the colour profile so views never depend on the machine's terminal.
 class ProfileGuard {
  public:
-  explicit ProfileGuard(style::Profile p) : saved_(style::CurrentProfile()) {
+  explicit ProfileGuard(style::Profile p)
+      : saved_(style::CurrentProfile()), savedAttrs_(style::CurrentAttrs()) {
     style::SetProfile(p);
   }
 
-  ~ProfileGuard() { style::SetProfile(saved_); }
+  ProfileGuard(style::Profile p, style::Attrs attrs) : ProfileGuard(p) {
+    style::SetProfile(p, attrs);
+  }
+
+  ~ProfileGuard() { style::SetProfile(saved_, savedAttrs_); }
 
  private:
   style::Profile saved_;
+  style::Attrs savedAttrs_;
 };
 
 }  // namespace dravont::widgets::testing

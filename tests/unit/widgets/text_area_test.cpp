@@ -214,6 +214,30 @@ TEST_F(TextAreaTest, FocusedAndBlurredLooks) {
   EXPECT_EQ(area.View(), "┃ ab    \n┃       ");
 }
 
+// Without reverse video the insertion point is a mark in the row; a full row
+// gives up its last cell for it, so every row keeps its width.
+TEST_F(TextAreaTest, WithoutReverseVideoAMarkShowsTheInsertionPoint) {
+  testing::ProfileGuard plain{style::Profile::NoColor};
+
+  struct Case {
+    const char* name;
+    std::string value;
+    std::vector<Key> keys;
+    std::string view;
+  } cases[] = {
+      {"at the end", "ab", {}, "┃ ab|   \n┃       "},
+      {"at the start", "ab", {"home"}, "┃ |ab   \n┃       "},
+      {"in a full row", "abcdefgh", {"ctrl+home"}, "┃ |abcde\n┃ gh    "},
+      {"on the second row", "abcdefgh", {"ctrl+home", "down"}, "┃ abcdef\n┃ |gh   "},
+  };
+
+  for (const auto& c : cases) {
+    TextArea area = Focused(c.value, 8, 2);
+    Press(area, c.keys);
+    EXPECT_EQ(area.View(), c.view) << c.name;
+  }
+}
+
 TEST_F(TextAreaTest, LongLinesWrapSoftly) {
   struct Case {
     const char* name;

@@ -157,7 +157,65 @@ TEST_F(TextInputTest, ViewDrawsCursorInReverseVideo) {
 TEST_F(TextInputTest, NoColorProfileWritesNoEscapes) {
   testing::ProfileGuard plain{style::Profile::NoColor};
   TextInput in = Focused("abc", 5);
+  EXPECT_EQ(in.View(), "> abc|  ");
+  in.Blur();
   EXPECT_EQ(in.View(), "> abc   ");
+}
+
+// A monochrome terminal with reverse video (a VT100) keeps the reverse cell.
+TEST_F(TextInputTest, MonochromeTerminalKeepsTheReverseCursor) {
+  testing::ProfileGuard mono{style::Profile::NoColor, style::AttrBold | style::AttrReverse};
+  TextInput in = Focused("abc", 5);
+  std::string atEnd = "> abc";
+  EXPECT_EQ(in.View(), atEnd.append(Rev).append(" ").append(Off).append("  "));
+}
+
+// Without reverse video a mark before the cursor's cell shows the insertion
+// point; it takes a cell of the line, never widening it.
+TEST_F(TextInputTest, WithoutReverseVideoAMarkShowsTheInsertionPoint) {
+  testing::ProfileGuard plain{style::Profile::NoColor, style::AttrBold};
+
+  struct Case {
+    const char* name;
+    std::string value;
+    std::vector<Key> keys;
+    std::string view;
+    EchoMode echo = EchoMode::Normal;
+  } cases[] = {
+      {"at the end", "abc", {}, "> abc|  "},
+      {"at the start", "abc", {"home"}, "> |abc  "},
+      {"inside", "abc", {"home", "right"}, "> a|bc  "},
+      {"a full window loses its last cell", "abcdefghij", {"home", "right"}, "> a|bcde"},
+      {"at the end of a full window", "abcdefghij", {}, "> fghij|"},
+      {"before a wide character", "a漢b", {"home", "right"}, "> a|漢b "},
+      {"a password", "abc", {"home"}, "> |•••  ", EchoMode::Password},
+  };
+
+  for (const auto& c : cases) {
+    TextInput in = Focused(c.value, 5);
+    in.SetEchoMode(c.echo);
+    in.SetEchoCharacter(U'•');
+    Press(in, c.keys);
+    EXPECT_EQ(in.View(), c.view) << c.name;
+    EXPECT_EQ(text::StringWidth(in.View()), 2 + 5 + 1) << c.name;
+  }
+
+  TextInput placeholder;
+  placeholder.SetWidth(5);
+  placeholder.SetPlaceholder("AAAA-MM-DD");
+  placeholder.Focus();
+  EXPECT_EQ(placeholder.View(), "> |AAAA-");
+}
+
+// The value keeps its tab; on screen it is one space, and the cursor after it
+// sits one cell further.
+TEST_F(TextInputTest, ATabInTheValueShowsAsASpace) {
+  TextInput in = Focused("a\tb", 5);
+  EXPECT_EQ(in.Value(), "a\tb");
+  EXPECT_EQ(text::StripEscapes(in.View()), "> a b   ");
+  Press(in, {"home", "right"});
+  std::string onTab = "> a";
+  EXPECT_EQ(in.View(), onTab.append(Rev).append(" ").append(Off).append("b   "));
 }
 
 TEST_F(TextInputTest, ViewScrollsSideways) {
