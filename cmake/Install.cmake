@@ -42,10 +42,21 @@ install(FILES completions/_dravont DESTINATION ${dravont_zsh_dir})
 
 # The cookbook: each script beside its definition, the scripts runnable.
 set(dravont_examples
-  examples/alta.txt
   examples/README.md
+  examples/alta.txt
+  examples/alta_usuario_cuenta.txt
+  examples/alta_usuario_grupos.txt
+  examples/despliegue.txt
+  examples/normalizar.txt
+  examples/red.txt
 )
 set(dravont_example_scripts
+  examples/alta_usuario.sh
+  examples/copia_posix.sh
+  examples/despliegue.sh
+  examples/interfaces.sh
+  examples/normalizar.sh
+  examples/red.zsh
 )
 install(FILES ${dravont_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(PROGRAMS ${dravont_example_scripts} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -40,3 +40,6 @@ dravont_e2e_test(driver_e2e_test
 
 # Outside programs started by the form: stand-ins and the real fzf and vim.
 dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)
+
+# The cookbook, the completions, the manual page, the install and the package.
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
