@@ -36,14 +36,14 @@ test-plain: test-deps build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-# The Release tree's install and package tests would only repeat themselves
-# under the sanitizers.
+# The Release tree's install and package tests and the format check would
+# only repeat themselves under the sanitizers.
 test-asan: test-deps build-asan/CMakeCache.txt
 	cmake -S . -B build-asan -DDRAVONT_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE release
+	  ctest --output-on-failure -j $(JOBS) -LE 'release|format'
 
 test: test-plain test-asan
 

@@ -11,8 +11,12 @@ std::atomic<Profile> currentProfile{Profile::Ansi256};
 
 }  // namespace
 
-void SetProfile(Profile profile) { currentProfile.store(profile, std::memory_order_relaxed); }
+void SetProfile(Profile profile) {
+  currentProfile.store(profile, std::memory_order_relaxed);
+}
 
-Profile CurrentProfile() { return currentProfile.load(std::memory_order_relaxed); }
+Profile CurrentProfile() {
+  return currentProfile.load(std::memory_order_relaxed);
+}
 
 }  // namespace dravont::style

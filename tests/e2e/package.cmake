@@ -38,3 +38,7 @@ set_tests_properties(release_tree PROPERTIES FIXTURES_SETUP release_tree LABELS 
   TIMEOUT 1200 RESOURCE_LOCK release_tree)
 set_tests_properties(install_into_scratch_prefix deb_package PROPERTIES
   FIXTURES_REQUIRED release_tree LABELS release TIMEOUT 600 RESOURCE_LOCK release_tree)
+
+add_test(NAME clang_format_conformance
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/format_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(clang_format_conformance PROPERTIES LABELS format)
