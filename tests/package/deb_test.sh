@@ -7,20 +7,11 @@ set -u
 src=$1
 tree=$2
 version=$3
-for tool in dpkg-deb dpkg-shlibdeps lintian; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "FALTA $tool: scripts/install-deps test" >&2
-        exit 1
-    }
-done
+. "$(dirname "$0")/common.sh"
+need dpkg-deb dpkg-shlibdeps lintian
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-failed=0
-fail() {
-    echo "FALLO: $*"
-    failed=1
-}
 
 rm -f "$tree"/dravont_*.deb
 make -s -C "$src" deb RELEASE_DIR="$tree" >"$root/make.log" 2>&1 || {
@@ -52,5 +43,4 @@ done
 grep -q 'NOT chosen a licence' "$root/x/usr/share/doc/dravont/copyright" ||
     fail "copyright no dice que la licencia no está elegida"
 
-[ "$failed" -eq 0 ] && echo "deb: todo bien"
-exit "$failed"
+finish deb

@@ -9,20 +9,11 @@ set -u
 src=$1
 tree=$2
 version=$3
-for tool in file mandoc; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "FALTA $tool: apt-get install $tool" >&2
-        exit 1
-    }
-done
+. "$(dirname "$0")/common.sh"
+need file mandoc
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failed=0
-fail() {
-    echo "FALLO: $*"
-    failed=1
-}
 
 make -s -C "$src" install RELEASE_DIR="$tree" PREFIX="$prefix" >"$prefix.log" 2>&1 || {
     cat "$prefix.log"
@@ -63,5 +54,4 @@ make -s -C "$src" uninstall RELEASE_DIR="$tree" >/dev/null || fail "make uninsta
 left=$(find "$prefix" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall dejó: $left"
 
-[ "$failed" -eq 0 ] && echo "install: todo bien"
-exit "$failed"
+finish install

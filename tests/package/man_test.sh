@@ -3,32 +3,23 @@
 # names every option of the program's usage listing.
 # Usage: man_test.sh MANUAL_PAGE DRAVONT
 set -u
-if ! command -v mandoc >/dev/null 2>&1; then
-    echo "FALTA mandoc: apt-get install mandoc" >&2
-    exit 1
-fi
+. "$(dirname "$0")/common.sh"
+need mandoc
 page=$1
-failed=0
 
 lint=$(mandoc -Tlint -W warning "$page" 2>&1)
 if [ -n "$lint" ]; then
-    echo "FALLO: mandoc -Tlint informa de:"
+    fail "mandoc -Tlint informa de:"
     echo "$lint"
-    failed=1
 fi
 
-text=$(mandoc -Tutf8 "$page" | col -b)
+text=$(mandoc -Tutf8 "$page" | sed "s/.\x08//g")
 for option in $("$2" -x 2>&1 | sed -n 's/^  \(-[a-z]*\).*/\1/p'); do
     if ! printf '%s\n' "$text" | grep -q -- "$option"; then
-        echo "FALLO: la página no nombra la opción $option"
-        failed=1
+        fail "la página no nombra la opción $option"
     fi
 done
 for variable in EDITOR VISUAL TMPDIR PATH TERM COLORTERM LC_ALL LC_CTYPE LANG DRAVONT_ACCESIBLE; do
-    printf '%s\n' "$text" | grep -q "$variable" || {
-        echo "FALLO: la página no nombra la variable $variable"
-        failed=1
-    }
+    printf '%s\n' "$text" | grep -q "$variable" || fail "la página no nombra la variable $variable"
 done
-[ "$failed" -eq 0 ] && echo "manual: todo bien"
-exit "$failed"
+finish manual
