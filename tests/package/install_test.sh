@@ -54,4 +54,15 @@ make -s -C "$src" uninstall RELEASE_DIR="$tree" >/dev/null || fail "make uninsta
 left=$(find "$prefix" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall dejó: $left"
 
+# A staged install: DESTDIR in front of the prefix, the paths inside
+# without it; uninstall takes away the same staged files.
+stage=$prefix/stage
+make -s -C "$src" install RELEASE_DIR="$tree" PREFIX=/usr/local DESTDIR="$stage" >/dev/null 2>&1 ||
+    fail "make install con DESTDIR"
+[ -x "$stage/usr/local/bin/dravont" ] || fail "con DESTDIR no está $stage/usr/local/bin/dravont"
+[ -f "$stage/usr/local/share/zsh/site-functions/_dravont" ] || fail "con DESTDIR falta la compleción de zsh"
+make -s -C "$src" uninstall RELEASE_DIR="$tree" >/dev/null || fail "make uninstall tras DESTDIR"
+left=$(find "$stage/usr/local" -mindepth 1)
+[ -z "$left" ] || fail "make uninstall tras DESTDIR dejó: $left"
+
 finish install
