@@ -8,7 +8,7 @@ src=$1
 tree=$2
 version=$3
 . "$(dirname "$0")/common.sh"
-need dpkg-deb dpkg-shlibdeps lintian
+need dpkg-deb dpkg-shlibdeps lintian readelf
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -31,8 +31,15 @@ report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges')
 [ -n "$report" ] && echo "$report"
 echo "$report" | grep -q '^E: ' && fail "lintian informa de errores"
 
-dpkg-deb -f "$deb" Depends | grep -q 'libre2' || fail "las dependencias no salen de dpkg-shlibdeps"
 dpkg-deb -x "$deb" "$root/x"
+# A dynamic program depends on the packages of its libraries (dpkg-shlibdeps
+# names libc6 for any of them); a static one on none.
+depends=$(dpkg-deb -f "$deb" Depends)
+if readelf -d "$root/x/usr/bin/dravont" | grep -q NEEDED; then
+    echo "$depends" | grep -q 'libc6 (>=' || fail "las dependencias no salen de dpkg-shlibdeps: [$depends]"
+else
+    [ -z "$depends" ] || fail "un programa estático no depende de nada: [$depends]"
+fi
 for f in usr/bin/dravont usr/share/man/man1/dravont.1.gz usr/share/doc/dravont/copyright \
     usr/share/doc/dravont/README.md usr/share/doc/dravont/examples/despliegue.sh \
     usr/share/bash-completion/completions/dravont usr/share/zsh/vendor-completions/_dravont; do
