@@ -42,3 +42,7 @@ set_tests_properties(install_into_scratch_prefix deb_package PROPERTIES
 add_test(NAME clang_format_conformance
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/format_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(clang_format_conformance PROPERTIES LABELS format)
+
+dravont_e2e_test(completion_e2e_test ${CMAKE_CURRENT_LIST_DIR}/completion_e2e_test.cpp)
+target_compile_definitions(completion_e2e_test PRIVATE
+  COMPLETIONS_DIR="${CMAKE_SOURCE_DIR}/completions")
