@@ -9,23 +9,21 @@
 #include <string>
 
 #include "harness.h"
+#include "scratch_dir.h"
 
 namespace dravont::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CompletionTest : public ::testing::Test {
+class CompletionTest : public ScratchDirTest {
  protected:
+  CompletionTest() : ScratchDirTest("completion") {}
+
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("dravont_completion_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    ScratchDirTest::SetUp();
     std::ofstream(dir_ / "alta.txt") << "n|Nombre\n";
   }
-
-  void TearDown() override { fs::remove_all(dir_); }
 
   // An interactive shell in the test's directory, with `setup` typed first;
   // it is ready once `ready` is on the screen.
@@ -46,8 +44,6 @@ class CompletionTest : public ::testing::Test {
     EXPECT_TRUE(s->WaitFor(ready, 10s)) << s->ScreenText();
     return s;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CompletionTest, BashCompletesOptionsAndDefinitionFiles) {

@@ -13,6 +13,7 @@
 
 #include "harness.h"
 #include "run_plain.h"
+#include "scratch_dir.h"
 
 namespace dravont::e2e {
 namespace {
@@ -26,16 +27,9 @@ constexpr const char* Esc = "\x1b";
 constexpr const char* Right = "\x1b[C";
 constexpr const char* CtrlU = "\x15";  // clears the text before the cursor
 
-class CookbookTest : public ::testing::Test {
+class CookbookTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("dravont_cookbook_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-
-  void TearDown() override { fs::remove_all(dir_); }
+  CookbookTest() : ScratchDirTest("cookbook") {}
 
   // Runs examples/`script` from the test's directory; waits for its first form.
   std::unique_ptr<PtySession> start(const std::string& script, std::vector<std::string> args = {},
@@ -69,8 +63,6 @@ class CookbookTest : public ::testing::Test {
     all << in.rdbuf();
     return all.str();
   }
-
-  fs::path dir_;
 };
 
 TEST_F(CookbookTest, UserWizardAsksTwoFormsThenCreatesTheAccount) {
