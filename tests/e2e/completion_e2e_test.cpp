@@ -16,14 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CompletionTest : public ScratchDirTest {
+class CompletionTest : public ::testing::Test {
  protected:
-  CompletionTest() : ScratchDirTest("completion") {}
-
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    std::ofstream(dir_ / "alta.txt") << "n|Nombre\n";
-  }
+  void SetUp() override { scratch_.Write("alta.txt", "n|Nombre\n"); }
 
   // An interactive shell in the test's directory, with `setup` typed first;
   // it is ready once `ready` is on the screen.
@@ -44,6 +39,9 @@ class CompletionTest : public ScratchDirTest {
     EXPECT_TRUE(s->WaitFor(ready, 10s)) << s->ScreenText();
     return s;
   }
+
+  ScratchDir scratch_{"dravont_completion_"};
+  const fs::path& dir_ = scratch_.Path();
 };
 
 TEST_F(CompletionTest, BashCompletesOptionsAndDefinitionFiles) {

@@ -27,10 +27,8 @@ constexpr const char* Esc = "\x1b";
 constexpr const char* Right = "\x1b[C";
 constexpr const char* CtrlU = "\x15";  // clears the text before the cursor
 
-class CookbookTest : public ScratchDirTest {
+class CookbookTest : public ::testing::Test {
  protected:
-  CookbookTest() : ScratchDirTest("cookbook") {}
-
   // Runs examples/`script` from the test's directory; waits for its first form.
   std::unique_ptr<PtySession> start(const std::string& script, std::vector<std::string> args = {},
                                     std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -63,6 +61,9 @@ class CookbookTest : public ScratchDirTest {
     all << in.rdbuf();
     return all.str();
   }
+
+  ScratchDir scratch_{"dravont_cookbook_"};
+  const fs::path& dir_ = scratch_.Path();
 };
 
 TEST_F(CookbookTest, UserWizardAsksTwoFormsThenCreatesTheAccount) {

@@ -1,34 +1,41 @@
-// A test fixture with a scratch directory of its own, named after the test and
-// the process, made before each test and removed after it.
+// A directory of its own for one end-to-end test, named after the test and
+// removed with everything in it when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <utility>
 
 namespace dravont::e2e {
 
-class ScratchDirTest : public ::testing::Test {
- protected:
-  // `kind` names the suite in the directory's name, as in "dravont_<kind>_<pid>_<test>".
-  explicit ScratchDirTest(std::string kind) : kind_(std::move(kind)) {}
-
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dravont_" + kind_ + "_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix)
+      : path_(std::filesystem::temp_directory_path() /
+              (prefix + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::create_directories(path_);
   }
 
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
 
-  std::filesystem::path dir_;
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  // Writes `content` to the file `name` in the directory; returns its path.
+  std::string Write(const std::string& name, const std::string& content) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+  }
+
+  const std::filesystem::path& Path() const { return path_; }
 
  private:
-  std::string kind_;
+  std::filesystem::path path_;
 };
 
 }  // namespace dravont::e2e
