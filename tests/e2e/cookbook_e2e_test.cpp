@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "harness.h"
@@ -65,6 +66,32 @@ class CookbookTest : public ::testing::Test {
   ScratchDir scratch_{"dravont_cookbook_"};
   const fs::path& dir_ = scratch_.Path();
 };
+
+// What the documentation warns of: evaluating the substitution directly goes
+// on after a cancel in every common shell, even under `set -e`; capturing
+// first and testing the status stops.
+TEST_F(CookbookTest, OnlyTheDocumentedCallingConventionStopsOnCancel) {
+  const std::string form = scratch_.Write("form.txt", "nombre|Nombre|texto||Ana\n");
+  const std::string direct = "set -e; eval \"$(dravont form.txt)\"; echo \"sigue: ${nombre-nada}\"";
+  const std::string captured =
+      "set -e; r=$(dravont form.txt) || exit 1; eval \"$r\"; echo \"sigue: ${nombre-nada}\"";
+  for (const char* shell : {"bash", "dash", "zsh"}) {
+    for (const auto& [script, status, out] : {std::tuple{direct, 0, std::string("sigue: nada\n")},
+                                              std::tuple{captured, 1, std::string()}}) {
+      SpawnOptions opts;
+      opts.Argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir_.string(), shell, "-c", script};
+      opts.Env.emplace_back("PATH",
+                            fs::path(DRAVONT_BIN).parent_path().string() + ":/usr/bin:/bin");
+      auto session = PtySession::Start(opts);
+      ASSERT_TRUE(session.has_value());
+      auto& s = *session.value();
+      ASSERT_TRUE(s.WaitFor("Cancelar (Esc)")) << shell;
+      s.Send(Esc);
+      EXPECT_EQ(finish(s), status) << shell << ": " << script;
+      EXPECT_EQ(s.Stdout(), out) << shell << ": " << script;
+    }
+  }
+}
 
 TEST_F(CookbookTest, UserWizardAsksTwoFormsThenCreatesTheAccount) {
   auto s = start("alta_usuario.sh", {}, {{"SIMULAR", "1"}});
