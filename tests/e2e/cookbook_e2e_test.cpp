@@ -71,7 +71,7 @@ class CookbookTest : public ::testing::Test {
 // on after a cancel in every common shell, even under `set -e`; capturing
 // first and testing the status stops.
 TEST_F(CookbookTest, OnlyTheDocumentedCallingConventionStopsOnCancel) {
-  const std::string form = scratch_.Write("form.txt", "nombre|Nombre|texto||Ana\n");
+  scratch_.Write("form.txt", "nombre|Nombre|texto||Ana\n");
   const std::string direct = "set -e; eval \"$(dravont form.txt)\"; echo \"sigue: ${nombre-nada}\"";
   const std::string captured =
       "set -e; r=$(dravont form.txt) || exit 1; eval \"$r\"; echo \"sigue: ${nombre-nada}\"";
