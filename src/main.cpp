@@ -1,9 +1,10 @@
 // dravont: asks a person for the answers of a form on the terminal and prints
 // them as shell assignments for the calling script to eval.
 //
-// Standard output carries nothing but the help text or the final assignments;
-// the form is drawn on standard error; when the definition arrives on standard
-// input the keys come from /dev/tty. This file decides every exit status.
+// Standard output carries nothing but the help text, the version line or the
+// final assignments; the form is drawn on standard error; when the definition
+// arrives on standard input the keys come from /dev/tty. This file decides
+// every exit status.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,9 +97,10 @@ int openSource(const std::string& path, Source* src) {
   // A terminal (or any character device, such as /dev/null) cannot carry a
   // definition; a closed standard input carries none either.
   if (::fstat(STDIN_FILENO, &st) != 0 || S_ISCHR(st.st_mode)) {
-    printErr("Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n");
-    int err = 0;
-    writeAll(STDOUT_FILENO, cli::HelpText(), &err);
+    // The help goes with the error on standard error: a script that captures
+    // standard output must find it empty, or its eval would run the examples.
+    printErr("Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n" +
+             cli::HelpText());
     return ExitFailure;
   }
   const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
@@ -168,6 +170,10 @@ int run(int argc, char** argv) {
   if (opts->Help) {
     int err = 0;
     return writeAll(STDOUT_FILENO, cli::HelpText(), &err) ? ExitOk : ExitFailure;
+  }
+  if (opts->Version) {
+    int err = 0;
+    return writeAll(STDOUT_FILENO, cli::VersionText(), &err) ? ExitOk : ExitFailure;
   }
 
   std::string path = opts->File;

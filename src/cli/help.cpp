@@ -1,5 +1,7 @@
-// The help text printed for -h / --help and when no definition is given.
+// The help text printed for -h / --help and when no definition is given,
+// and the version line printed for -version.
 #include "cli/options.h"
+#include "cli_version.h"
 
 namespace dravont::cli {
 
@@ -47,7 +49,7 @@ Ejemplo:
   nombre|Nombre del usuario|texto|--requerido --minimo 3|Alfonso
   edad|Edad|numero|--minimo 18 --maximo 99|25
   clave|Contraseña|password|--minimo 6
-  fecha_nac|Fecha Nacimiento|fecha|--requerido||2000-01-15
+  fecha_nac|Fecha Nacimiento|fecha|--requerido|2000-01-15
   rol|Rol en el sistema|select||admin=Administrador, user=Usuario, guest=Invitado
   subs|Subscripciones|multiselect||boletin=Boletín Informativo, ofertas=Ofertas Especiales
   activo|Estado de la cuenta|toggle||Inactivo|Activo
@@ -61,6 +63,10 @@ Salida (stdout):
 
 std::string HelpText() {
   return std::string(helpText);
+}
+
+std::string VersionText() {
+  return "dravont " DRAVONT_VERSION "\n";
 }
 
 void printHelp(std::FILE* out) {

@@ -11,7 +11,7 @@ namespace {
 
 enum class Kind : std::uint8_t { Text, YesNo };
 
-enum class Target : std::uint8_t { File, Title, Help };
+enum class Target : std::uint8_t { File, Title, Help, Version };
 
 struct Flag {
   std::string_view Name;
@@ -22,12 +22,13 @@ struct Flag {
 };
 
 // In alphabetical order of names, as the usage listing shows them.
-constexpr std::array<Flag, 5> flags = {{
+constexpr std::array<Flag, 6> flags = {{
     {"f", Kind::Text, Target::File, "Ruta al archivo de definición del formulario", ""},
     {"h", Kind::YesNo, Target::Help, "Muestra la ayuda del programa", ""},
     {"help", Kind::YesNo, Target::Help, "Muestra la ayuda del programa", ""},
     {"t", Kind::Text, Target::Title, "Título del formulario (alias)", "Formulario"},
     {"titulo", Kind::Text, Target::Title, "Título del formulario", "Formulario"},
+    {"version", Kind::YesNo, Target::Version, "Muestra la versión del programa", ""},
 }};
 
 const Flag* findFlag(std::string_view name) {
@@ -114,7 +115,7 @@ class ArgWalker {
       return fail("invalid boolean value " + QuoteText(*value) + " for -" + std::string(flag.Name) +
                   ": parse error");
     }
-    opts_.Help = *yes;
+    (flag.Into == Target::Help ? opts_.Help : opts_.Version) = *yes;
     return true;
   }
 

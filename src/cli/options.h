@@ -20,6 +20,7 @@ struct Options {
   std::string File;                     // -f; empty when not given
   std::string Title = "Formulario";     // -titulo / -t, the last one given
   bool Help = false;                    // -help / -h, the last one given
+  bool Version = false;                 // -version, the last one given
   std::vector<std::string> Positional;  // everything after the options
 };
 
@@ -32,6 +33,9 @@ std::string UsageText(std::string_view programPath);
 
 // The help text, ending with a line feed.
 std::string HelpText();
+
+// The version line, "dravont X.Y.Z" and a line feed.
+std::string VersionText();
 
 // Writes HelpText() to `out` in one piece.
 void printHelp(std::FILE* out);

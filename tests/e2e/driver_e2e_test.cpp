@@ -27,7 +27,9 @@ const std::string Usage = "Usage of " DRAVONT_BIN
                           "  -t string\n"
                           "    \tTítulo del formulario (alias) (default \"Formulario\")\n"
                           "  -titulo string\n"
-                          "    \tTítulo del formulario (default \"Formulario\")\n";
+                          "    \tTítulo del formulario (default \"Formulario\")\n"
+                          "  -version\n"
+                          "    \tMuestra la versión del programa\n";
 
 // Keys as a terminal sends them.
 constexpr const char* Tab = "\t";
@@ -165,12 +167,26 @@ TEST_F(DriverTest, ErrorPathsReportOnStandardErrorAndEndWithOne) {
   }
 }
 
-TEST_F(DriverTest, NoDefinitionAtAllPrintsTheHelpAndEndsWithOne) {
+TEST_F(DriverTest, NoDefinitionAtAllPrintsTheHelpOnStandardErrorAndEndsWithOne) {
+  // Standard output stays empty, so `r=$(dravont </dev/null)` captures nothing to eval.
   const PlainRun run = plain({});  // standard input is /dev/null, a character device
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Stderr,
-            "Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n");
-  EXPECT_EQ(run.Stdout, plain({"-h"}).Stdout);
+            "Error: No se ha proporcionado definición de formulario por stdin ni archivo.\n" +
+                plain({"-h"}).Stdout);
+  EXPECT_EQ(run.Stdout, "");
+}
+
+TEST_F(DriverTest, VersionPrintsOneLineAndEndsWithZero) {
+  const std::string form = write("form.txt", SimpleForm);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-version"}, {"-version", form}, {"-t", "X", "--version"}}) {
+    const PlainRun run = plain(args);
+    EXPECT_EQ(run.Status, 0) << args[0];
+    EXPECT_EQ(run.Stdout.rfind("dravont ", 0), 0u) << run.Stdout;
+    EXPECT_EQ(run.Stdout.find('\n'), run.Stdout.size() - 1) << run.Stdout;
+    EXPECT_EQ(run.Stderr, "");
+  }
 }
 
 TEST_F(DriverTest, APipedDefinitionWithoutFieldsIsReportedOnTheTerminal) {

@@ -46,3 +46,6 @@ dravont_e2e_test(lines_e2e_test ${CMAKE_CURRENT_LIST_DIR}/lines_e2e_test.cpp)
 
 # Terminals of different kinds, by TERM: terminfo, monochrome, dumb, 80 columns.
 dravont_e2e_test(caps_e2e_test ${CMAKE_CURRENT_LIST_DIR}/caps_e2e_test.cpp)
+
+# The cookbook, the completions, the manual page, the install and the package.
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -67,6 +67,43 @@ TEST(ParseArgs, TwelveYesNoSpellings) {
   }
 }
 
+TEST(ParseArgs, VersionIsAYesNoOptionOfItsOwn) {
+  const struct {
+    Args In;
+    bool Version;
+    bool Help;
+  } cases[] = {
+      {{"--version"}, true, false},
+      {{"-version"}, true, false},
+      {{"-version=false"}, false, false},
+      {{"-version", "-h"}, true, true},
+      {{"form.txt", "--version"}, false, false},  // after the file it is a positional argument
+  };
+
+  for (const auto& c : cases) {
+    auto got = ParseArgs(c.In);
+    ASSERT_TRUE(got) << got.error();
+    EXPECT_EQ(got->Version, c.Version) << c.In[0];
+    EXPECT_EQ(got->Help, c.Help) << c.In[0];
+  }
+  auto bad = ParseArgs({"--version=si"});
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), "invalid boolean value \"si\" for -version: parse error");
+}
+
+TEST(VersionText, NamesTheProgramAndADottedVersion) {
+  const std::string v = VersionText();
+  ASSERT_EQ(v.rfind("dravont ", 0), 0u);
+  ASSERT_EQ(v.back(), '\n');
+  const std::string number = v.substr(8, v.size() - 9);
+  int dots = 0;
+  for (char c : number) {
+    dots += c == '.';
+    EXPECT_TRUE(c == '.' || (c >= '0' && c <= '9')) << number;
+  }
+  EXPECT_EQ(dots, 2) << number;
+}
+
 TEST(ParseArgs, ErrorMessages) {
   const struct {
     Args In;
@@ -115,7 +152,9 @@ TEST(UsageText, ListsEveryOptionAlphabetically) {
             "  -t string\n"
             "    \tTítulo del formulario (alias) (default \"Formulario\")\n"
             "  -titulo string\n"
-            "    \tTítulo del formulario (default \"Formulario\")\n");
+            "    \tTítulo del formulario (default \"Formulario\")\n"
+            "  -version\n"
+            "    \tMuestra la versión del programa\n");
   EXPECT_EQ(UsageText("./bin/dravont").rfind("Usage of ./bin/dravont:\n", 0), 0u);
 }
 
@@ -126,6 +165,9 @@ TEST(HelpText, TitleLineThenFixedBody) {
   EXPECT_EQ(help.find('\n'), body);
   EXPECT_NE(help.find("  -t, --titulo <texto>    : Título personalizado de la cabecera "
                       "(defecto: \"Formulario\")\n"),
+            std::string::npos);
+  // The example's date field has its starting date in the fifth column.
+  EXPECT_NE(help.find("\n  fecha_nac|Fecha Nacimiento|fecha|--requerido|2000-01-15\n"),
             std::string::npos);
   const std::string tail = "Salida (stdout):\n  Variables en formato bash con valores escapados.\n";
   EXPECT_EQ(help.substr(help.size() - tail.size()), tail);
