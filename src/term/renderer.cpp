@@ -103,9 +103,39 @@ std::string Renderer::Render(std::string_view view, int width, int height) {
   }
   const bool all = !drawn_ || repaint_ || resized;
   if (!all && opts_.InsertDeleteLine) {
-    shiftRows(next, out);
+    // Shifting rows is worth it only when it writes less than redrawing the
+    // changed cells in place: try both, keep the shorter.
+    const std::vector<Line> before = lines_;
+    const int row = cursorRow_;
+    const Pen pen = pen_;
+    std::string shifted = out;
+    if (shiftRows(next, shifted)) {
+      drawRows(next, false, shifted);
+      const int touched = rowsTouched_;
+      const int rowAfter = cursorRow_;
+      const Pen penAfter = pen_;
+      lines_ = before;
+      cursorRow_ = row;
+      pen_ = pen;
+      rowsTouched_ = 0;
+      drawRows(next, false, out);
+      if (shifted.size() < out.size()) {
+        out = std::move(shifted);
+        rowsTouched_ = touched;
+        cursorRow_ = rowAfter;
+        pen_ = penAfter;
+      }
+      return finish(std::move(next), std::move(out), false, width, height);
+    }
   }
   drawRows(next, all, out);
+  return finish(std::move(next), std::move(out), all, width, height);
+}
+
+// Brings the cursor back to the start of the frame's first line and keeps
+// `next` as the frame on screen.
+std::string Renderer::finish(std::vector<Line> next, std::string out, bool all, int width,
+                             int height) {
   if (out.empty()) {
     return out;
   }
@@ -161,7 +191,7 @@ void Renderer::drawRows(std::vector<Line>& next, bool all, std::string& out) {
 // it on screen with delete-line and insert-line instead of redrawing it.
 // Deleting comes first, so the rows an insert pushes off the bottom of the
 // screen are always the blank ones the delete brought in.
-void Renderer::shiftRows(const std::vector<Line>& next, std::string& out) {
+bool Renderer::shiftRows(const std::vector<Line>& next, std::string& out) {
   const int m = static_cast<int>(lines_.size());
   const int n = static_cast<int>(next.size());
   auto moved = [&](int i) {
@@ -197,14 +227,14 @@ void Renderer::shiftRows(const std::vector<Line>& next, std::string& out) {
     }
   }
   if (best.Saved < ShiftWorth) {
-    return;
+    return false;
   }
   const int k = std::abs(best.By);
   // Rows removed, then rows opened, in new-frame line numbers.
   const int removeAt = best.By > 0 ? best.At : best.At + best.Len - k;
   const int insertAt = best.By > 0 ? best.At + best.Len : best.At - k;
   if (best.By < 0 && removeAt + k > m) {
-    return;
+    return false;
   }
   ResetPen(pen_, out);
   for (const auto& [row, final] : {std::pair{removeAt, 'M'}, std::pair{insertAt, 'L'}}) {
@@ -222,6 +252,7 @@ void Renderer::shiftRows(const std::vector<Line>& next, std::string& out) {
     }
   }
   rowsTouched_ += 2;
+  return true;
 }
 
 void Renderer::Repaint() {

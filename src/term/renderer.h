@@ -48,7 +48,8 @@ class Renderer {
 
   std::vector<Line> split(std::string_view view, int width, int height);
   void moveTo(int row, std::string& out);
-  void shiftRows(const std::vector<Line>& next, std::string& out);
+  bool shiftRows(const std::vector<Line>& next, std::string& out);
+  std::string finish(std::vector<Line> next, std::string out, bool all, int width, int height);
   void drawRows(std::vector<Line>& next, bool all, std::string& out);
 
   RendererOptions opts_;
