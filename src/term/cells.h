@@ -15,7 +15,7 @@ namespace dravont::term {
 // What the terminal can do beyond moving the cursor and erasing; the defaults
 // are what xterm-compatible terminals have.
 struct RendererOptions {
-  bool Rep = true;               // CSI n b repeats the last character drawn
+  bool Rep = true;               // CSI n b repeats the last character drawn, whatever it is
   bool InsertDeleteLine = true;  // CSI n L / CSI n M shift the rows below the cursor
 };
 
