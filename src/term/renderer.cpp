@@ -15,8 +15,8 @@ constexpr std::string_view EraseBelow = "\x1b[J";
 // A row shift pays for itself once it saves this many bytes of lines.
 constexpr std::size_t ShiftWorth = 48;
 
-// A block of lines that moved: `Len` new lines from `At` were the old lines
-// from `At + Up` (when `Up` is positive) or are the old ones from `At - Down`.
+// A block of lines that moved: the `Len` new lines from `At` were the old
+// lines `By` rows further down (By > 0) or -By rows further up (By < 0).
 struct Shift {
   int At = 0;
   int Len = 0;
@@ -205,29 +205,47 @@ bool Renderer::shiftRows(const std::vector<Line>& next, std::string& out) {
   for (int k = 1; k < std::min(m, n); ++k) {
     for (const int by : {k, -k}) {
       // Up: new line i is old line i + k. Down: new line i + k is old line i.
-      const int from = by > 0 ? 0 : k;
-      int runStart = from;
+      // The block runs from the first line that matches to the last; lines
+      // between that do not match are drawn over once it has moved.
+      int first = -1;
+      int last = -1;
       std::size_t saved = 0;
-      for (int i = from; i <= n; ++i) {
-        const int old = i + by;
+      for (int i = by > 0 ? 0 : k; i < n; ++i) {
+        const int old = i - (by > 0 ? -k : k);
         // A block that moves down must leave whole old rows below it to delete.
-        const bool match =
-            i < n && old < m && (by > 0 || i < m) &&
-            next[static_cast<std::size_t>(i)].Raw == lines_[static_cast<std::size_t>(old)].Raw;
-        if (match) {
-          saved += moved(i);
+        if (old >= m || (by < 0 && i >= m) ||
+            next[static_cast<std::size_t>(i)].Raw != lines_[static_cast<std::size_t>(old)].Raw) {
           continue;
         }
-        if (saved > best.Saved) {
-          best = Shift{runStart, i - runStart, by, saved};
-        }
-        runStart = i + 1;
-        saved = 0;
+        first = first < 0 ? i : first;
+        last = i;
+        saved += moved(i);
+      }
+      if (saved > best.Saved) {
+        best = Shift{first, last - first + 1, by, saved};
       }
     }
   }
   if (best.Saved < ShiftWorth) {
     return false;
+  }
+  // Stretch the block over the changed lines on its open side, up to the
+  // lines that stay where they are (the footer below a scrolled window, the
+  // header above it): the rows it opens are then where new lines appear.
+  auto stays = [&](int i) {
+    return i < m &&
+           lines_[static_cast<std::size_t>(i)].Raw == next[static_cast<std::size_t>(i)].Raw;
+  };
+  if (best.By > 0) {
+    while (best.At + best.Len < n && best.At + best.Len + best.By < m &&
+           !stays(best.At + best.Len)) {
+      ++best.Len;
+    }
+  } else {
+    while (best.At + best.By > 0 && !stays(best.At - 1)) {
+      --best.At;
+      ++best.Len;
+    }
   }
   const int k = std::abs(best.By);
   // Rows removed, then rows opened, in new-frame line numbers.
