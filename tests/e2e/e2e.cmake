@@ -40,3 +40,10 @@ dravont_e2e_test(driver_e2e_test
 
 # Outside programs started by the form: stand-ins and the real fzf and vim.
 dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)
+
+# The real program inside tmux and GNU screen, which re-wrap lines on a resize.
+dravont_e2e_test(tmux_e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/tmux_e2e_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tmux_pane.cpp
+)
+target_compile_definitions(tmux_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
