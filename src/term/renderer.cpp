@@ -54,7 +54,8 @@ std::vector<Renderer::Line> Renderer::split(std::string_view view, int width, in
     if (sameCut && row < lines_.size() && lines_[row].Raw == all[i]) {
       lines.push_back(lines_[row]);
     } else {
-      lines.push_back(Line{std::string(all[i]), SplitCells(all[i], cut, styles_)});
+      lines.push_back(Line{std::string(all[i]),
+                           std::make_shared<const CellLine>(SplitCells(all[i], cut, styles_))});
     }
   }
   return lines;
@@ -172,7 +173,8 @@ void Renderer::drawRows(std::vector<Line>& next, bool all, std::string& out) {
     if (all) {
       tail = i == count - 1 ? EraseTail::Below : EraseTail::Line;
     }
-    DiffLine(known ? lines_[idx].Cells : blank, next[idx].Cells, tail, styles_, opts_, pen_, out);
+    const CellLine& before = known && lines_[idx].Cells ? *lines_[idx].Cells : blank;
+    DiffLine(before, *next[idx].Cells, tail, styles_, opts_, pen_, out);
     ++rowsTouched_;
   }
   if ((!all && lines_.size() > next.size()) || (all && count == 0)) {

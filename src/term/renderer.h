@@ -12,6 +12,7 @@
 // frame taller than the terminal shows its last lines.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,8 @@ class Renderer {
 
  private:
   struct Line {
-    std::string Raw;  // as the view gave it
-    CellLine Cells;   // as drawn
+    std::string Raw;                        // as the view gave it
+    std::shared_ptr<const CellLine> Cells;  // as drawn; shared between frames while unchanged
   };
 
   std::vector<Line> split(std::string_view view, int width, int height);
