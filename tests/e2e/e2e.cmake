@@ -47,3 +47,7 @@ dravont_e2e_test(tmux_e2e_test
   ${CMAKE_CURRENT_LIST_DIR}/tmux_pane.cpp
 )
 target_compile_definitions(tmux_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The real program on libvterm: text before the form, resizes, disputed widths.
+dravont_e2e_test(frame_e2e_test ${CMAKE_CURRENT_LIST_DIR}/frame_e2e_test.cpp)
+target_compile_definitions(frame_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
