@@ -19,6 +19,7 @@ struct RendererOptions {
   bool InsertDeleteLine = true;  // CSI n L / CSI n M shift the rows below the cursor
 };
 
+// One column of a line.
 struct Cell {
   std::string Text;         // the cluster; empty in a column covered by the cell before
   std::uint16_t Style = 0;  // index in the StyleTable; 0 is the terminal's default
@@ -36,6 +37,7 @@ class StyleTable {
   // The index of `style`, added when new.
   std::uint16_t Intern(std::string_view style);
 
+  // The escape sequences of style `id`, which must come from Intern.
   const std::string& At(std::uint16_t id) const { return styles_[id]; }
 
  private:
