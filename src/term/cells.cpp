@@ -29,14 +29,19 @@ bool isPlain(const Cell& cell) {
   return cell.Width == 1 && !cell.Disputed;
 }
 
+bool isBlank(const Cell& cell) {
+  return cell.Text == " " && cell.Style == 0;
+}
+
 // Marks every column a changed cluster covers, in either line, and the column
 // after a changed disputed cluster, which the terminal may have drawn over or
-// left as it was.
-std::vector<char> changedColumns(const CellLine& before, const CellLine& after) {
+// left as it was. Past the end of a known line the screen is blank, so an
+// unstyled space there needs no writing.
+std::vector<char> changedColumns(const CellLine& before, const CellLine& after, bool known) {
   const std::size_t n = after.size();
   std::vector<char> changed(n);
   for (std::size_t c = 0; c < n; ++c) {
-    changed[c] = c >= before.size() || before[c] != after[c];
+    changed[c] = c >= before.size() ? !(known && isBlank(after[c])) : before[c] != after[c];
   }
   auto spread = [&](const CellLine& line) {
     for (std::size_t c = 0; c < line.size() && c < n; ++c) {
@@ -126,6 +131,9 @@ class LineWriter {
     const std::string& want = styles_.At(style);
     if (style != 0 && want.starts_with(now)) {
       out_.append(want, now.size());
+    } else if (style != 0 && !startsFresh(want) && want.starts_with("\x1b[")) {
+      out_ += "\x1b[0;";  // SGR 0 and the style's first attributes in one sequence
+      out_.append(want, 2);
     } else {
       out_ += ResetStyle;
       out_ += want;
@@ -215,7 +223,7 @@ CellLine SplitCells(std::string_view line, int cells, StyleTable& styles) {
 void DiffLine(const CellLine& before, const CellLine& after, EraseTail tail,
               const StyleTable& styles, const RendererOptions& opts, Pen& pen, std::string& out) {
   LineWriter writer(styles, opts, pen, out);
-  const std::vector<char> changed = changedColumns(before, after);
+  const std::vector<char> changed = changedColumns(before, after, tail == EraseTail::IfShorter);
   std::size_t c = 0;
   while (c < after.size()) {
     if (changed[c] == 0 || after[c].Width == 0) {
