@@ -12,6 +12,8 @@ constexpr std::string_view BeginSync = "\x1b[?2026h";
 constexpr std::string_view EndSync = "\x1b[?2026l";
 // CSI J: erase from the cursor to the end of the screen.
 constexpr std::string_view EraseBelow = "\x1b[J";
+// CSI 2 K: erase the whole row the cursor is on.
+constexpr std::string_view EraseRow = "\x1b[2K";
 // A row shift pays for itself once it saves this many bytes of lines.
 constexpr std::size_t ShiftWorth = 48;
 
@@ -171,7 +173,16 @@ void Renderer::drawRows(std::vector<Line>& next, bool all, std::string& out) {
     moveTo(i, out);
     EraseTail tail = EraseTail::IfShorter;
     if (all) {
-      tail = i == count - 1 ? EraseTail::Below : EraseTail::Line;
+      // Erasing the whole row also tells a re-wrapping terminal that it does
+      // not continue the row above, so a later resize keeps them apart: the
+      // shell's text before the form, and rows of a frame re-wrapped earlier.
+      if (pen_.Col != 0) {
+        out += '\r';
+        pen_.Col = 0;
+      }
+      ResetPen(pen_, out);
+      out += EraseRow;
+      tail = i == count - 1 ? EraseTail::Below : EraseTail::IfShorter;
     }
     const CellLine& before = known && lines_[idx].Cells ? *lines_[idx].Cells : blank;
     DiffLine(before, *next[idx].Cells, tail, styles_, opts_, pen_, out);

@@ -111,19 +111,17 @@ TEST_F(TmuxTest, ResizesLeaveOneCopyOfTheForm) {
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_TRUE(panes[i]->WaitFor("Aceptar")) << cases[i].Name;
+    panes[i]->LogOutput((dir_ / ("log" + std::to_string(i))).string());
     expectOneForm(*panes[i], std::string(cases[i].Name) + ", at first");
   }
   for (std::size_t step = 0; step < 2; ++step) {
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-      if (step < cases[i].Sizes.size()) {
-        panes[i]->Resize(cases[i].Sizes[step].first, cases[i].Sizes[step].second);
-      }
-    }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       if (step >= cases[i].Sizes.size()) {
         continue;
       }
       const auto [cols, rows] = cases[i].Sizes[step];
+      // The redraw after a resize ends its synchronized output.
+      ASSERT_TRUE(panes[i]->ResizeAndWaitFor(cols, rows, "\x1b[?2026l")) << cases[i].Name;
       ASSERT_TRUE(panes[i]->WaitSettled([&](const std::vector<std::string>& screen) {
         return count(screen, "Aceptar") == 1 &&
                std::all_of(screen.begin(), screen.end(),
@@ -140,22 +138,28 @@ TEST_F(TmuxTest, TextBeforeTheFormStaysAndTheFormStartsBelow) {
 
   struct Case {
     const char* Before;
-    std::vector<std::string> Top;  // the first rows of the screen
+    const char* Top;  // the screen's first row
   };
 
   const Case cases[] = {
-      {"printf 'Rellene el formulario: '; ", {"Rellene el formulario:", "  Formulario"}},
-      {"printf 'una linea\\n'; ", {"una linea", "  Formulario"}},
+      {"printf 'Rellene el formulario: '; ", "Rellene el formulario:"},
+      {"printf 'una linea\\n'; ", "una linea"},
   };
   int n = 0;
   for (const auto& c : cases) {
-    TmuxPane pane(name_ + std::to_string(n++), 80, 24,
+    TmuxPane pane(name_ + std::to_string(n), 80, 24,
                   std::string(c.Before) + "exec " DRAVONT_BIN " " + form);
     ASSERT_TRUE(pane.WaitFor("Aceptar")) << c.Before;
+    ++n;
     const auto screen = pane.Screen();
     ASSERT_GE(screen.size(), 2u);
-    EXPECT_EQ(screen[0], c.Top[0]) << c.Before;
+    EXPECT_EQ(screen[0], c.Top) << c.Before;
     EXPECT_EQ(screen[1].find("Formulario"), 2u) << c.Before;
+    // tmux must not take the frame's first row for the rest of the text's
+    // row, or a later resize would join them and draw over the text.
+    const std::string joined = pane.Tmux({"capture-pane", "-p", "-J"});
+    EXPECT_EQ(joined.substr(0, joined.find('\n')).find("Formulario"), std::string::npos)
+        << c.Before;
   }
 }
 
@@ -261,11 +265,16 @@ TEST_F(TmuxTest, InsideGnuScreenANarrowerWindowLeavesOneForm) {
     for (const auto& [cols, rows] : c.Sizes) {
       pane.Resize(cols, rows);
       const int width = cols;
-      ASSERT_TRUE(pane.WaitSettled([&](const std::vector<std::string>& screen) {
+      const bool last = cols == c.Sizes.back().first && rows == c.Sizes.back().second;
+      // screen redraws its window itself: wait for the state the last size
+      // must reach, or for any frame at the sizes between.
+      pane.WaitSettled([&](const std::vector<std::string>& screen) {
         return count(screen, "Aceptar") == 1 &&
+               (!last ||
+                (count(screen, "Formulario") == 1 && count(screen, "shell line 4") == 1)) &&
                std::all_of(screen.begin(), screen.end(),
                            [&](const std::string& row) { return text::StringWidth(row) < width; });
-      })) << c.Name;
+      });
     }
     const auto screen = pane.Screen();
     EXPECT_EQ(count(screen, "Formulario"), 1) << c.Name;

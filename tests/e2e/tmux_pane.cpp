@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace dravont::e2e {
@@ -111,6 +114,32 @@ void TmuxPane::Keys(const std::vector<std::string>& keys, bool literal) const {
 
 void TmuxPane::Resize(int cols, int rows) const {
   Tmux({"resize-window", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void TmuxPane::LogOutput(const std::string& path) {
+  log_ = path;
+  Tmux({"pipe-pane", "-o", "cat >>'" + path + "'"});
+}
+
+bool TmuxPane::ResizeAndWaitFor(int cols, int rows, const std::string& marker,
+                                std::chrono::milliseconds timeout) const {
+  auto logged = [&] {
+    std::ifstream in(log_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::size_t before = logged().size();
+  Resize(cols, rows);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string now = logged();
+    if (now.size() > before && now.find(marker, before) != std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
 bool TmuxPane::WaitUntil(const std::function<bool(const std::vector<std::string>&)>& done,

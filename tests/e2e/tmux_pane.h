@@ -35,6 +35,12 @@ class TmuxPane {
   void Keys(const std::vector<std::string>& keys, bool literal = false) const;
   // Gives the window a new size.
   void Resize(int cols, int rows) const;
+  // Keeps everything the pane's program writes from now on in `path`.
+  void LogOutput(const std::string& path);
+  // Resizes and waits until the program has written `marker` since; false
+  // at the deadline. Needs LogOutput.
+  bool ResizeAndWaitFor(int cols, int rows, const std::string& marker,
+                        std::chrono::milliseconds timeout = 5s) const;
   // Polls the screen until `done` holds for it; false at the deadline.
   bool WaitUntil(const std::function<bool(const std::vector<std::string>&)>& done,
                  std::chrono::milliseconds timeout = 5s) const;
@@ -48,6 +54,7 @@ class TmuxPane {
 
  private:
   std::string socket_;
+  std::string log_;
 };
 
 }  // namespace dravont::e2e
