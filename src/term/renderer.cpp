@@ -110,15 +110,18 @@ std::string Renderer::Render(std::string_view view, int width, int height) {
     // changed cells in place: try both, keep the shorter.
     const std::vector<Line> before = lines_;
     const int row = cursorRow_;
+    const int made = rowsMade_;
     const Pen pen = pen_;
     std::string shifted = out;
     if (shiftRows(next, shifted)) {
       drawRows(next, false, shifted);
       const int touched = rowsTouched_;
       const int rowAfter = cursorRow_;
+      const int madeAfter = rowsMade_;
       const Pen penAfter = pen_;
       lines_ = before;
       cursorRow_ = row;
+      rowsMade_ = made;
       pen_ = pen;
       rowsTouched_ = 0;
       drawRows(next, false, out);
@@ -126,6 +129,7 @@ std::string Renderer::Render(std::string_view view, int width, int height) {
         out = std::move(shifted);
         rowsTouched_ = touched;
         cursorRow_ = rowAfter;
+        rowsMade_ = madeAfter;
         pen_ = penAfter;
       }
       return finish(std::move(next), std::move(out), false, width, height);

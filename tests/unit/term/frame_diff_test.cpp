@@ -177,6 +177,34 @@ TEST(FrameDiffTest, AScrolledWindowShiftsRowsInsteadOfRedrawingThem) {
   EXPECT_LT(shifted.size(), redrawn.size());
 }
 
+// Trying a row shift must not leave the writer believing rows exist below
+// the frame when the redraw in place wins: the new rows need line feeds.
+TEST(FrameDiffTest, AWindowThatScrollsWhileTheFrameGrowsAtTheBottomScrollsTheScreen) {
+  auto view = [](int top, int extra) {
+    std::string out = "cabecera\n";
+    for (int i = top; i < top + 8; ++i) {
+      out += "elemento " + std::to_string(i % 10) + " con el mismo texto largo en cada fila\n";
+    }
+    out += "fijo\nfijo\nfijo\nfijo\nfijo\n";  // unchanged rows between window and footer
+    for (int i = 0; i < extra; ++i) {
+      out += "pie " + std::to_string(i) + "\n";
+    }
+    return out;
+  };
+  VtermScreen screen(20, 60);
+  for (int i = 0; i < 19; ++i) {
+    screen.Write("shell\r\n");
+  }
+  Renderer renderer;
+  screen.Write(renderer.Render(view(0, 0), 60, 20));
+  for (int top = 1; top < 4; ++top) {
+    const std::string next = view(top, top);
+    screen.Write(renderer.Render(next, 60, 20));
+    const auto want = expectedRows(next, 60, 20);
+    EXPECT_EQ(rowsFrom(screen, 20 - static_cast<int>(want.size()), want.size()), want) << top;
+  }
+}
+
 TEST(FrameDiffTest, RepeatedCharactersAreSentOnce) {
   const std::string border = "╭" + [] {
     std::string s;
