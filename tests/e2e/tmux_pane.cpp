@@ -77,10 +77,15 @@ TmuxPane::TmuxPane(std::string socket, int cols, int rows, const std::string& co
   Tmux({"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows), "/bin/sh",
         "-c", command});
   Tmux({"set-option", "-g", "window-size", "manual"});
+  path_ = Tmux({"display-message", "-p", "#{socket_path}"});
+  path_.erase(path_.find_last_not_of('\n') + 1);
 }
 
 TmuxPane::~TmuxPane() {
   Tmux({"kill-server"});
+  if (!path_.empty()) {
+    ::unlink(path_.c_str());  // a killed server leaves its socket behind
+  }
 }
 
 std::string TmuxPane::Tmux(std::vector<std::string> args) const {

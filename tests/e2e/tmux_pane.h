@@ -54,6 +54,7 @@ class TmuxPane {
 
  private:
   std::string socket_;
+  std::string path_;  // the socket's file
   std::string log_;
 };
 
