@@ -205,6 +205,7 @@ int run(int argc, char** argv) {
   term::posix::RunOptions runOpts;
   runOpts.InFd = src.KeysFd;
   runOpts.OutFd = STDERR_FILENO;
+  runOpts.Render = term::RenderingFor(caps);
   if (auto ran = term::posix::Run(model, runOpts); !ran) {
     return fail("Error al ejecutar la TUI: " + ran.error() + "\n");
   }

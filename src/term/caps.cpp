@@ -9,4 +9,13 @@ bool NeedsPlainMode(std::string_view term, const Caps& caps) {
   return caps.Found && !caps.CursorAddress;
 }
 
+RendererOptions RenderingFor(const Caps& caps) {
+  RendererOptions opts;
+  opts.Rep = caps.Found && caps.Rep;
+  opts.InsertDeleteLine = !caps.Found || (caps.InsertLine && caps.DeleteLine);
+  opts.ColumnAddress = !caps.Found || caps.ColumnAddress;
+  opts.EraseChars = !caps.Found || caps.EraseChars;
+  return opts;
+}
+
 }  // namespace dravont::term

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "term/cells.h"
+
 namespace dravont::term {
 
 struct Caps {
@@ -33,5 +35,10 @@ struct Caps {
 // unset, or its entry has no cursor addressing. An unknown name without an
 // entry keeps the form.
 bool NeedsPlainMode(std::string_view term, const Caps& caps);
+
+// What the frame writer may use on the terminal: REP, row shifts, column moves
+// and erasing cells only where the entry has them. Without an entry, all but
+// REP, which too many emulators lack.
+RendererOptions RenderingFor(const Caps& caps);
 
 }  // namespace dravont::term

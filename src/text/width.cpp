@@ -64,39 +64,97 @@ template <class Visit>
 void forEachCluster(std::string_view s, Visit visit) {
   std::size_t i = 0;
   while (i < s.size()) {
-    if (s[i] == '\x1b') {
-      const std::size_t len = EscapeLength(s.substr(i));
-      if (!visit(s.substr(i, len), 0)) {
-        return;
-      }
-      i += len;
-      continue;
-    }
-    const std::size_t start = i;
-    Decoded d = DecodeRune(s.substr(i));
-    int width = RuneWidth(d.Rune);
-    i += d.Size;
-    if (d.Rune >= 0x80 || (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)) {
-      utf8proc_int32_t state = 0;
-      auto prev = static_cast<utf8proc_int32_t>(d.Rune);
-      while (i < s.size() && s[i] != '\x1b') {
-        const Decoded next = DecodeRune(s.substr(i));
-        const auto cur = static_cast<utf8proc_int32_t>(next.Rune);
-        if (!next.Valid || utf8proc_grapheme_break_stateful(prev, cur, &state)) {
-          break;
-        }
-        width += RuneWidth(next.Rune);
-        prev = cur;
-        i += next.Size;
-      }
-    }
-    if (!visit(s.substr(start, i - start), width)) {
+    int cells = 0;
+    const std::size_t len = NextCluster(s.substr(i), &cells);
+    if (!visit(s.substr(i, len), cells)) {
       return;
     }
+    i += len;
   }
 }
 
+// Regional indicators pair into flags; terminals draw a pair as one or two glyphs.
+bool isRegionalIndicator(char32_t rune) {
+  return rune >= 0x1F1E6 && rune <= 0x1F1FF;
+}
+
+// East Asian ambiguous symbols that CJK terminals draw two cells wide:
+// enclosed numbers, card and chess symbols, dingbat numbers, private-use
+// glyphs. Latin, Greek and Cyrillic letters, punctuation, arrows and the box,
+// block and shape characters every form is drawn with are ambiguous too, yet
+// no terminal in use widens them without also breaking every box it draws,
+// so those are taken as one cell.
+constexpr char32_t DisputedAmbiguous[][2] = {
+    {0x2460, 0x24E9},   {0x24EB, 0x24FF},   {0x2605, 0x2606},    {0x2609, 0x2609},
+    {0x260E, 0x260F},   {0x261C, 0x261C},   {0x261E, 0x261E},    {0x2640, 0x2640},
+    {0x2642, 0x2642},   {0x2660, 0x2661},   {0x2663, 0x2665},    {0x2667, 0x266A},
+    {0x266C, 0x266D},   {0x266F, 0x266F},   {0x269E, 0x269F},    {0x26BF, 0x26BF},
+    {0x26C6, 0x26CD},   {0x26CF, 0x26D3},   {0x26D5, 0x26E1},    {0x26E3, 0x26E3},
+    {0x26E8, 0x26E9},   {0x26EB, 0x26F1},   {0x26F4, 0x26F4},    {0x26F6, 0x26F9},
+    {0x26FB, 0x26FC},   {0x26FE, 0x26FF},   {0x273D, 0x273D},    {0x2776, 0x277F},
+    {0x2B56, 0x2B59},   {0x3248, 0x324F},   {0xE000, 0xF8FF},    {0xFFFD, 0xFFFD},
+    {0x1F100, 0x1F10A}, {0x1F110, 0x1F12D}, {0x1F130, 0x1F169},  {0x1F170, 0x1F18D},
+    {0x1F18F, 0x1F190}, {0x1F19B, 0x1F1AC}, {0xF0000, 0x10FFFD},
+};
+
+bool disputedAmbiguous(char32_t rune) {
+  for (const auto& range : DisputedAmbiguous) {
+    if (rune >= range[0] && rune <= range[1]) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::size_t NextCluster(std::string_view s, int* cells) {
+  *cells = 0;
+  if (s.empty()) {
+    return 0;
+  }
+  if (s[0] == '\x1b') {
+    return EscapeLength(s);
+  }
+  Decoded d = DecodeRune(s);
+  int width = RuneWidth(d.Rune);
+  std::size_t i = d.Size;
+  if (d.Rune >= 0x80 || (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)) {
+    utf8proc_int32_t state = 0;
+    auto prev = static_cast<utf8proc_int32_t>(d.Rune);
+    while (i < s.size() && s[i] != '\x1b') {
+      const Decoded next = DecodeRune(s.substr(i));
+      const auto cur = static_cast<utf8proc_int32_t>(next.Rune);
+      if (!next.Valid || utf8proc_grapheme_break_stateful(prev, cur, &state)) {
+        break;
+      }
+      width += RuneWidth(next.Rune);
+      prev = cur;
+      i += next.Size;
+    }
+  }
+  *cells = width;
+  return i;
+}
+
+bool DisputedWidth(std::string_view cluster) {
+  for (std::size_t i = 0; i < cluster.size();) {
+    const Decoded d = DecodeRune(cluster.substr(i));
+    i += d.Size;
+    if (d.Rune < 0x80) {
+      continue;
+    }
+    // A joiner or an emoji variation selector: some terminals draw the
+    // sequence as one glyph, others as each of its code points.
+    if (d.Rune == 0x200D || d.Rune == 0xFE0F || isRegionalIndicator(d.Rune)) {
+      return true;
+    }
+    if (disputedAmbiguous(d.Rune)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 int StringWidth(std::string_view s) {
   int width = 0;

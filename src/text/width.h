@@ -16,6 +16,15 @@ namespace dravont::text {
 // Cells taken by one code point on its own (0, 1 or 2).
 int RuneWidth(char32_t rune);
 
+// Length in bytes of the escape sequence or grapheme cluster at the start of
+// `s` (0 when `s` is empty); its cells go to `cells` (0 for an escape).
+std::size_t NextCluster(std::string_view s, int* cells);
+
+// True when terminals disagree on the cells `cluster` takes: emoji joined
+// with ZWJ, emoji with VS16, regional-indicator flags, and East Asian
+// ambiguous symbols that CJK terminals draw wide.
+bool DisputedWidth(std::string_view cluster);
+
 // Cells taken by `s`, counted over grapheme clusters; escape sequences
 // (CSI, OSC and two-byte ESC forms) count for nothing.
 int StringWidth(std::string_view s);

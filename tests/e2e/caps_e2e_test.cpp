@@ -70,7 +70,9 @@ std::optional<std::pair<int, int>> find(const VtermScreen& screen, std::string_v
     for (int col = 0; col + static_cast<int>(chars.size()) <= screen.Cols(); ++col) {
       bool match = true;
       for (std::size_t k = 0; k < chars.size() && match; ++k) {
-        match = screen.CellAt(row, col + static_cast<int>(k)).Chars == chars[k];
+        // An erased cell the frame writer skipped holds no character at all.
+        const std::string& cell = screen.CellAt(row, col + static_cast<int>(k)).Chars;
+        match = cell == chars[k] || (cell.empty() && chars[k] == " ");
       }
       if (match) {
         return std::pair{row, col};

@@ -94,7 +94,7 @@ class DemoModel : public Model {
 
 int main(int argc, char** argv) {
   DemoModel model(argc > 1 ? argv[1] : "true");
-  const auto result = posix::Run(model, posix::RunOptions{0, 2});
+  const auto result = posix::Run(model, posix::RunOptions{0, 2, {}});
   if (!result) {
     std::fprintf(stderr, "error: %s\n", result.error().c_str());
     return 1;

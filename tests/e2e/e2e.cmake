@@ -49,3 +49,14 @@ dravont_e2e_test(caps_e2e_test ${CMAKE_CURRENT_LIST_DIR}/caps_e2e_test.cpp)
 
 # The cookbook, the completions, the manual page, the install and the package.
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
+
+# The real program inside tmux and GNU screen, which re-wrap lines on a resize.
+dravont_e2e_test(tmux_e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/tmux_e2e_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tmux_pane.cpp
+)
+target_compile_definitions(tmux_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The real program on libvterm: text before the form, resizes, disputed widths.
+dravont_e2e_test(frame_e2e_test ${CMAKE_CURRENT_LIST_DIR}/frame_e2e_test.cpp)
+target_compile_definitions(frame_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,6 +1,7 @@
 dravont_test(term_test
   ${CMAKE_CURRENT_LIST_DIR}/term/key_decoder_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/term/renderer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/term/frame_diff_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/term/colour_test.cpp
 )
 # The renderer's output is checked on the e2e harness's libvterm screen.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,10 +28,19 @@ text::Error systemError(std::string_view what) {
   return text::Error{std::string(what) + ": " + std::strerror(errno)};
 }
 
+// tmux repeats only ASCII characters on CSI n b, whatever TERM inside it
+// promises, and a box border is not ASCII.
+RendererOptions forThisTerminal(RendererOptions opts) {
+  if (std::getenv("TMUX") != nullptr) {
+    opts.Rep = false;
+  }
+  return opts;
+}
+
 class Loop {
  public:
-  Loop(Model& model, Terminal& term, SignalWatch& signals)
-      : model_(model), term_(term), signals_(signals) {}
+  Loop(Model& model, Terminal& term, SignalWatch& signals, const RendererOptions& render)
+      : model_(model), term_(term), signals_(signals), renderer_(forThisTerminal(render)) {}
 
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -235,7 +245,7 @@ text::Result<text::Ok> Run(Model& model, const RunOptions& opts) {
     DisarmCrashRestore();
     return entered;
   }
-  Loop loop(model, term, signals);
+  Loop loop(model, term, signals, opts.Render);
   auto result = loop.Run();
   term.Leave();
   DisarmCrashRestore();

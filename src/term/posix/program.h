@@ -6,14 +6,16 @@
 // signal) or a crash. Nothing is ever written on standard output.
 #pragma once
 
+#include "term/cells.h"
 #include "term/program.h"
 #include "text/result.h"
 
 namespace dravont::term::posix {
 
 struct RunOptions {
-  int InFd = 0;   // the keyboard; when it is not a terminal, /dev/tty is opened
-  int OutFd = 2;  // where the form is drawn (standard error in the program)
+  int InFd = 0;            // the keyboard; when it is not a terminal, /dev/tty is opened
+  int OutFd = 2;           // where the form is drawn (standard error in the program)
+  RendererOptions Render;  // what the terminal can do; REP is never used inside tmux
 };
 
 // Runs `model` until it asks to quit, leaving its last frame on screen with the

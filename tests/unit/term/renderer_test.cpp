@@ -27,13 +27,13 @@ class RendererTest : public ::testing::Test {
   Renderer renderer_;
 };
 
-TEST_F(RendererTest, FirstFrameStartsAtTheCursorAndLeavesItOnTheLastLine) {
+TEST_F(RendererTest, FirstFrameStartsAtTheCursorAndLeavesItOnTheFirstLine) {
   const std::string bytes = draw("uno\ndos\ntres\n");
   EXPECT_EQ(screen_.Text(), "$ dravont\nuno\ndos\ntres");
-  EXPECT_EQ(screen_.CursorRow(), 3);
+  EXPECT_EQ(screen_.CursorRow(), 1);
   EXPECT_EQ(screen_.CursorCol(), 0);
   EXPECT_EQ(bytes.substr(0, 8), "\x1b[?2026h");
-  EXPECT_EQ(bytes.substr(bytes.size() - 12), "\x1b[0m\x1b[?2026l");
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
 }
 
 TEST_F(RendererTest, OnlyTheChangedLineIsRewritten) {
@@ -43,7 +43,7 @@ TEST_F(RendererTest, OnlyTheChangedLineIsRewritten) {
   EXPECT_NE(bytes.find("DOS"), std::string::npos);
   EXPECT_EQ(bytes.find("uno"), std::string::npos);
   EXPECT_EQ(bytes.find("tres"), std::string::npos);
-  EXPECT_EQ(screen_.CursorRow(), 3);
+  EXPECT_EQ(screen_.CursorRow(), 1);
 }
 
 TEST_F(RendererTest, SameFrameWritesNothing) {
@@ -55,7 +55,7 @@ TEST_F(RendererTest, GrowingAndShrinkingFrames) {
   draw("a\nb\n");
   draw("a\nb\nc\nd\n");
   EXPECT_EQ(screen_.Text(), "$ dravont\na\nb\nc\nd");
-  EXPECT_EQ(screen_.CursorRow(), 4);
+  EXPECT_EQ(screen_.CursorRow(), 1);
   draw("x\n");
   EXPECT_EQ(screen_.Text(), "$ dravont\nx");
   EXPECT_EQ(screen_.CursorRow(), 1);
@@ -76,20 +76,22 @@ TEST_F(RendererTest, FrameTallerThanTheTerminalShowsItsLastLines) {
   EXPECT_EQ(screen_.Text(), "3\n4\n5\n6\nsiete\n8");
   draw("1\n2\n3\n4\n5\n6\n7\n8\n9\n");
   EXPECT_EQ(screen_.Text(), "4\n5\n6\n7\n8\n9");
-  EXPECT_EQ(screen_.CursorRow(), 5);
+  EXPECT_EQ(screen_.CursorRow(), 0);
 }
 
-TEST_F(RendererTest, LinesAreCutAtTheWidth) {
+// A line as wide as the terminal would be joined with the next one by a
+// terminal that re-wraps on a resize, so lines stop one cell short.
+TEST_F(RendererTest, LinesAreCutOneCellShortOfTheWidth) {
   struct Case {
     const char* Line;
     const char* Shown;
   };
 
   const Case cases[] = {
-      {"0123456789abc", "0123456789"},
-      {"012345678日", "012345678"},  // the wide character would straddle the edge
-      {"01234567日", "01234567日"},
-      {"\x1b[1m0123456789abc\x1b[0m", "0123456789"},
+      {"0123456789abc", "012345678"},
+      {"01234567日", "01234567"},  // the wide character would reach the edge
+      {"0123456日", "0123456日"},
+      {"\x1b[1m0123456789abc\x1b[0m", "012345678"},
   };
   for (const auto& c : cases) {
     Renderer renderer;
@@ -143,8 +145,8 @@ TEST_F(RendererTest, ResizeRedrawsTheWholeFrame) {
   screen_.Resize(6, 5);
   const std::string bytes = renderer_.Render("0123456789\nsecond\n", 5, 6);
   screen_.Write(bytes);
-  EXPECT_EQ(screen_.Row(1), "01234");
-  EXPECT_EQ(screen_.Row(2), "secon");
+  EXPECT_EQ(screen_.Row(1), "0123");
+  EXPECT_EQ(screen_.Row(2), "seco");
   EXPECT_EQ(screen_.Row(3), "");
 }
 

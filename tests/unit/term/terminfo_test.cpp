@@ -67,6 +67,17 @@ TEST(TerminfoTest, EditingOperations) {
   EXPECT_TRUE(screen.InsertLine && screen.DeleteLine);
   const Caps vt100 = ReadCaps("vt100");
   EXPECT_FALSE(vt100.InsertLine || vt100.DeleteLine || vt100.ColumnAddress);
+
+  // What the frame writer is told it may use.
+  EXPECT_TRUE(RenderingFor(xterm).Rep && RenderingFor(xterm).InsertDeleteLine);
+  EXPECT_FALSE(RenderingFor(screen).Rep);
+  EXPECT_TRUE(RenderingFor(screen).InsertDeleteLine);
+  EXPECT_FALSE(RenderingFor(vt100).Rep || RenderingFor(vt100).InsertDeleteLine ||
+               RenderingFor(vt100).ColumnAddress);
+  EXPECT_FALSE(RenderingFor(screen).EraseChars);
+  const RendererOptions unknown = RenderingFor(ReadCaps("nosuchterm-dravont"));
+  EXPECT_FALSE(unknown.Rep);
+  EXPECT_TRUE(unknown.InsertDeleteLine);
 }
 
 TEST(TerminfoTest, NoEntryFallsBackToTheName) {
