@@ -30,24 +30,32 @@ std::array<std::string_view, columnCount> splitColumns(std::string_view line) {
 
 }  // namespace
 
-field::FieldRef ParseLine(std::string_view line) {
+void parseLineInto(field::Field& f, std::string_view line, PatternTable* patterns) {
   const auto columns = splitColumns(line);
-  auto f = std::make_shared<field::Field>();
-  f->VarName = std::string(columns[0]);
-  f->Label = std::string(columns[1]);
-  f->Type = columns[2].empty() ? field::TypeText : field::NormalizeType(columns[2]);
+  f.VarName = std::string(columns[0]);
+  f.Label = std::string(columns[1]);
+  f.Type = columns[2].empty() ? field::TypeText : field::NormalizeType(columns[2]);
   // The validation column first: --defecto must be known to the additional content.
-  parseValidations(*f, columns[3]);
-  parseAdditional(*f, columns[4]);
-  if (!f->DefaultVal.empty() && f->Value.empty()) {
-    f->Value = f->DefaultVal;
+  parseValidations(f, columns[3], patterns);
+  parseAdditional(f, columns[4]);
+  if (!f.DefaultVal().empty() && f.Value.empty()) {
+    f.Value = f.DefaultVal();
   }
-  initFieldState(*f);
+  initFieldState(f);
+}
+
+field::FieldRef ParseLine(std::string_view line) {
+  auto f = std::make_shared<field::Field>();
+  parseLineInto(*f, line, nullptr);
   return f;
 }
 
 text::Result<field::FieldList> ParseInput(ByteReader& in) {
   LineReader lines(in);
+  // The fields live in one store and the list refers into it; fields with the
+  // same pattern text share one compiled pattern.
+  auto store = std::make_shared<field::FieldStore>();
+  PatternTable patterns;
   field::FieldList fields;
   for (;;) {
     auto next = lines.Next();
@@ -61,7 +69,9 @@ text::Result<field::FieldList> ParseInput(ByteReader& in) {
     if (line.empty() || line.front() == '#') {
       continue;
     }
-    fields.push_back(ParseLine(line));
+    field::Field& f = store->Add();
+    parseLineInto(f, line, &patterns);
+    fields.push_back(field::RefInStore(store, f));
   }
 }
 

@@ -32,8 +32,8 @@ std::optional<std::string> lookPathOf(const System* sys, std::string_view name) 
 // The field's own editor, then EDITOR, VISUAL, the first common editor
 // installed, else vi. The text is one program name: it is never split.
 std::string chooseEditor(const System* sys, const field::Field& f) {
-  if (!f.EditorCmd.empty()) {
-    return f.EditorCmd;
+  if (!f.EditorCmd().empty()) {
+    return f.EditorCmd();
   }
   for (std::string_view var : {"EDITOR", "VISUAL"}) {
     if (std::string value = getenvOf(sys, var); !value.empty()) {
@@ -121,7 +121,7 @@ void checkByKeys(field::Field& f, const std::vector<std::string>& keys) {
   const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
     // Options that share a key are all checked.
-    f.MultiState[static_cast<std::int64_t>(i)] = wanted.count(f.Options[i].Key) > 0;
+    f.EditMultiState()[static_cast<std::int64_t>(i)] = wanted.count(f.Options[i].Key) > 0;
   }
   syncMultiSelectValues(f);
 }
@@ -210,7 +210,7 @@ void syncMultiSelectValues(field::Field& f) {
   f.MultiValue.clear();
   const auto count = static_cast<std::int64_t>(f.Options.size());
   // The map is ordered by option index, so the keys come in option order.
-  for (const auto& [optionIdx, checked] : f.MultiState) {
+  for (const auto& [optionIdx, checked] : f.MultiState()) {
     if (checked && optionIdx >= 0 && optionIdx < count) {
       f.MultiValue.push_back(f.Options[static_cast<std::size_t>(optionIdx)].Key);
     }

@@ -158,8 +158,8 @@ TEST(Validate, LengthCountsCodePointsOfUntrimmedValue) {
   for (Type type : {TypeText, TypePassword, TypeTextarea}) {
     for (const auto& c : cases) {
       Field f = make(type, c.Value);
-      f.MinLength = c.Min;
-      f.MaxLength = c.Max;
+      f.SetMinLength(c.Min);
+      f.SetMaxLength(c.Max);
       EXPECT_EQ(validate(f), c.Want) << TypeWord(type) << " " << c.Value;
     }
   }
@@ -193,10 +193,10 @@ TEST(Validate, NumbersAndTheirLimits) {
   for (const auto& c : cases) {
     Field f = make(TypeNumber, c.Value);
     if (!std::isnan(c.Min)) {
-      f.MinValue = c.Min;
+      f.SetMinValue(c.Min);
     }
     if (!std::isnan(c.Max)) {
-      f.MaxValue = c.Max;
+      f.SetMaxValue(c.Max);
     }
     EXPECT_EQ(validate(f), c.Want) << c.Value;
   }
@@ -205,11 +205,11 @@ TEST(Validate, NumbersAndTheirLimits) {
 TEST(Validate, LengthLimitsIgnoredOutsideTextTypes) {
   for (Type type : {TypeNumber, TypeDate, TypeSelect, TypeToggle}) {
     Field f = make(type, type == TypeDate ? "2024-01-05" : "1");
-    f.MinLength = 50;
+    f.SetMinLength(50);
     EXPECT_EQ(validate(f), "") << TypeWord(type);
   }
   Field text = make(TypeText, "x");
-  text.MinValue = 10;
+  text.SetMinValue(10);
   EXPECT_EQ(validate(text), "");
 }
 
@@ -224,18 +224,18 @@ TEST(Validate, Dates) {
 
 TEST(Validate, PatternSearchesUntrimmedValue) {
   Field f = make(TypeText, "a1b");
-  f.Regex = pattern("[0-9]");
-  f.RegexStr = "[0-9]";
+  f.SetRegex(pattern("[0-9]"));
+  f.SetRegexStr("[0-9]");
   EXPECT_EQ(validate(f), "");
 
   f.Value = "12a";
-  f.Regex = pattern("^[0-9]+$");
-  f.RegexStr = "^[0-9]+$";
+  f.SetRegex(pattern("^[0-9]+$"));
+  f.SetRegexStr("^[0-9]+$");
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^[0-9]+$");
 
   f.Value = " a";
-  f.Regex = pattern("^a");
-  f.RegexStr = "^a";
+  f.SetRegex(pattern("^a"));
+  f.SetRegexStr("^a");
   f.Required = true;
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^a");
 
@@ -244,15 +244,15 @@ TEST(Validate, PatternSearchesUntrimmedValue) {
   EXPECT_EQ(validate(f), "");  // empty optional field skips the pattern
 
   f.Value = "zzz";
-  f.Regex = nullptr;  // a pattern that did not compile is never applied
-  f.RegexStr = "[";
+  f.SetRegex(nullptr);  // a pattern that did not compile is never applied
+  f.SetRegexStr("[");
   EXPECT_EQ(validate(f), "");
 }
 
 TEST(Validate, MultiselectPatternSeesValueEvenWhenEmpty) {
   Field f = make(TypeMultiSelect, "");
-  f.Regex = pattern("^.+$");
-  f.RegexStr = "^.+$";
+  f.SetRegex(pattern("^.+$"));
+  f.SetRegexStr("^.+$");
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^.+$");
   f.Value = "a,b";
   EXPECT_EQ(validate(f), "");
@@ -260,7 +260,7 @@ TEST(Validate, MultiselectPatternSeesValueEvenWhenEmpty) {
 
 TEST(Validate, ErrorIsReplacedOnEveryCall) {
   Field f = make(TypeText, "ab");
-  f.MinLength = 3;
+  f.SetMinLength(3);
   EXPECT_FALSE(f.Validate());
   f.Value = "abc";
   EXPECT_TRUE(f.Validate());

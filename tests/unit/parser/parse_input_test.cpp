@@ -45,7 +45,7 @@ TEST(ParseInput, FieldsInLineOrderWithDuplicates) {
   EXPECT_EQ(names(*fields),
             (std::vector<std::string>{"", "nombre", "x = 1 # not a comment", "nombre", "activo"}));
   EXPECT_EQ((*fields)[0]->Type, field::TypeLabel);
-  EXPECT_EQ((*fields)[4]->ToggleOn, "Activo");
+  EXPECT_EQ((*fields)[4]->ToggleOn(), "Activo");
 }
 
 TEST(ParseInput, CrLfReadsLikeLf) {
@@ -158,7 +158,7 @@ TEST(ParseInput, ReadsAFileThroughItsDescriptor) {
   ::unlink(path);
   ASSERT_TRUE(fields);
   ASSERT_EQ(fields->size(), 1u);
-  EXPECT_EQ((*fields)[0]->MinValue, 18.0);
+  EXPECT_EQ((*fields)[0]->MinValue(), 18.0);
 }
 
 TEST(OpenFileReader, MissingFileNamesOperationPathAndReason) {
