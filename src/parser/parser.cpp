@@ -11,6 +11,7 @@ namespace dravont::parser {
 namespace {
 
 constexpr std::size_t columnCount = 5;
+constexpr std::size_t bulkInputBytes = 256 * 1024;
 
 // The five columns; the last runs to the end of the line, '|' included.
 std::array<std::string_view, columnCount> splitColumns(std::string_view line) {
@@ -57,6 +58,7 @@ text::Result<field::FieldList> ParseInput(ByteReader& in) {
   auto store = std::make_shared<field::FieldStore>();
   PatternTable patterns;
   field::FieldList fields;
+  std::size_t bytesSeen = 0;
   for (;;) {
     auto next = lines.Next();
     if (!next) {
@@ -64,6 +66,11 @@ text::Result<field::FieldList> ParseInput(ByteReader& in) {
     }
     if (!next->has_value()) {
       return fields;
+    }
+    // A definition this long will fill many megabytes of records.
+    bytesSeen += (*next)->size();
+    if (bytesSeen > bulkInputBytes && bytesSeen - (*next)->size() <= bulkInputBytes) {
+      reserveBulkHeap();
     }
     const std::string_view line = text::TrimSpace(**next);
     if (line.empty() || line.front() == '#') {

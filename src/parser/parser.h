@@ -39,6 +39,10 @@ text::Result<field::FieldList> ParseInput(ByteReader& in);
 // The field of one trimmed line that is neither empty nor a comment. Never fails.
 field::FieldRef ParseLine(std::string_view line);
 
+// Prepares the heap for the records of a long definition (once per process):
+// grows it ahead, backed by huge pages where the system has them.
+void reserveBulkHeap();
+
 // Fills the new field `f` from such a line, taking its pattern from `patterns`
 // when given.
 void parseLineInto(field::Field& f, std::string_view line, PatternTable* patterns);
