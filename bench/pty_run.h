@@ -28,9 +28,9 @@ struct PtyRun {
 
 struct SpawnOptions {
   std::vector<std::string> Argv;
-  std::string StdinFile;    // given: standard input reads this file through a pipe
+  std::string StdinFile;                 // given: standard input reads this file through a pipe
   std::string StdoutPath = "/dev/null";  // where the program's standard output goes
-  bool UiOnStdout = false;  // the program draws on standard output (dialog does)
+  bool UiOnStdout = false;               // the program draws on standard output (dialog does)
 };
 
 // Starts the program; the pipe for StdinFile is fed by a helper process.

@@ -158,14 +158,13 @@ void measure(const Setup& s, Report& r) {
 
   r.AtMost("memory per plain field", HeapBytesPerField(generate(100000, plainLine), 100000), 300,
            "B");
-  r.AtMost("memory per realistic field",
-           HeapBytesPerField(generate(100000, realisticLine), 100000), 600, "B");
+  r.AtMost("memory per realistic field", HeapBytesPerField(generate(100000, realisticLine), 100000),
+           600, "B");
 
   const std::string f2 = "\x1bOQ";  // SS3 Q: F2
   r.AtMost("exit after F2, 10,000 fields", exitTime(dravont(s, form10k), ready, f2, s.Runs), 5,
            "ms");
-  r.AtMost("exit after F2, 100,000 fields", exitTime(dravont(s, form100k), ready, f2, 5), 25,
-           "ms");
+  r.AtMost("exit after F2, 100,000 fields", exitTime(dravont(s, form100k), ready, f2, 5), 25, "ms");
 
   SpawnOptions piped = dravont(s, "");
   piped.Argv = {s.Dravont};
@@ -192,8 +191,8 @@ void measure(const Setup& s, Report& r) {
   const double largeMs = Median(large.FirstByteMs);
   r.AtMost("key latency, 100,000 fields vs 5 (limit 2x + 1 ms)", largeMs, 2 * smallMs + 1, "ms",
            std::to_string(smallMs) + " ms at 5");
-  r.AtMost("Esc to exit, example form", exitTime(dravont(s, s.Example), ready, "\x1b", s.Runs),
-           50, "ms");
+  r.AtMost("Esc to exit, example form", exitTime(dravont(s, s.Example), ready, "\x1b", s.Runs), 50,
+           "ms");
 }
 
 // The same figures for dialog --form, as a reference beside the targets.
@@ -241,8 +240,9 @@ int main(int argc, char** argv) {
     }
   }
   if (s.Dravont.empty() || s.Floor.empty() || s.Example.empty()) {
-    std::fprintf(stderr, "usage: targets --dravont BIN --floor BIN --example FILE [--runs N] "
-                         "[--dialog]\n");
+    std::fprintf(stderr,
+                 "usage: targets --dravont BIN --floor BIN --example FILE [--runs N] "
+                 "[--dialog]\n");
     return 2;
   }
   char dir[] = "/tmp/dravont-targets.XXXXXX";

@@ -19,7 +19,8 @@ class Report {
 
   // Every key's answer of more than one line must lie inside the
   // synchronized-output marks.
-  void SyncMarks(const std::string& name, const std::vector<const std::vector<std::string>*>& outputs);
+  void SyncMarks(const std::string& name,
+                 const std::vector<const std::vector<std::string>*>& outputs);
 
   // Prints the closing count; the process's exit status (always 0: the
   // benchmark reports, it does not judge the build).

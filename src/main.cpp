@@ -166,8 +166,8 @@ int run(int argc, char** argv) {
 
   // The model and its fields live until the process ends: taking a large
   // form apart at exit would only delay the answer.
-  static tui::Model* const kept = new tui::Model(tui::NewModel(
-      std::move(*fields), opts->Title, std::make_shared<term::posix::PosixSystem>()));
+  static tui::Model* const kept = new tui::Model(
+      tui::NewModel(std::move(*fields), opts->Title, std::make_shared<term::posix::PosixSystem>()));
   tui::Model& model = *kept;
   term::posix::RunOptions runOpts;
   runOpts.InFd = src.KeysFd;

@@ -32,6 +32,7 @@ struct FieldExtra {
   std::unique_ptr<FieldRare> Rare;
 
   FieldExtra() = default;
+
   FieldExtra(const FieldExtra& other)
       : MinLength(other.MinLength),
         MaxLength(other.MaxLength),
@@ -42,6 +43,7 @@ struct FieldExtra {
         DefaultVal(other.DefaultVal),
         Help(other.Help),
         Rare(other.Rare ? std::make_unique<FieldRare>(*other.Rare) : nullptr) {}
+
   FieldExtra& operator=(const FieldExtra&) = delete;
 
   FieldRare& rare() {
@@ -218,10 +220,12 @@ std::map<std::int64_t, bool>& Field::EditMultiState() {
 struct FieldStore::Block {
   explicit Block(std::size_t capacity)
       : Capacity(capacity), Fields(std::allocator<Field>().allocate(capacity)) {}
+
   ~Block() {
     std::destroy_n(Fields, Used);
     std::allocator<Field>().deallocate(Fields, Capacity);
   }
+
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
 
@@ -244,9 +248,9 @@ FieldStore::~FieldStore() = default;
 
 Field& FieldStore::Add() {
   if (blocks_.empty() || blocks_.back()->Used == blocks_.back()->Capacity) {
-    const std::size_t capacity =
-        blocks_.empty() ? firstBlockFields
-                        : std::min(blocks_.back()->Capacity * 2, largestBlockFields);
+    const std::size_t capacity = blocks_.empty()
+                                     ? firstBlockFields
+                                     : std::min(blocks_.back()->Capacity * 2, largestBlockFields);
     blocks_.push_back(std::make_unique<Block>(capacity));
   }
   Block& block = *blocks_.back();

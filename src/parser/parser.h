@@ -53,8 +53,7 @@ std::vector<std::string> tokenizeValidations(std::string_view column);
 
 // Applies the validation column's options to `f`; whatever is not understood
 // is left aside. A pattern comes from `patterns` when given.
-void parseValidations(field::Field& f, std::string_view column,
-                      PatternTable* patterns = nullptr);
+void parseValidations(field::Field& f, std::string_view column, PatternTable* patterns = nullptr);
 
 // Applies the additional-content column: options of a select or multiselect,
 // the two values of a toggle, the starting text of any other field.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dravont::field {
 namespace {
@@ -283,6 +284,60 @@ TEST(GetFormattedValue, ByType) {
 
   EXPECT_EQ(make(TypeText, "  kept as is ").GetFormattedValue(), "  kept as is ");
   EXPECT_EQ(make(TypeSelect, "admin").GetFormattedValue(), "admin");
+}
+
+// The rarely used members live apart; a field that never set them reads the
+// written defaults, and a copy owns its own.
+TEST(FieldTest, RareMembersReadDefaultsAndCopyDeeply) {
+  Field plain;
+  EXPECT_EQ(plain.ToggleOn(), "true");
+  EXPECT_EQ(plain.ToggleOff(), "false");
+  EXPECT_EQ(plain.ToggleLabelOn(), "Sí");
+  EXPECT_EQ(plain.ToggleLabelOff(), "No");
+  EXPECT_EQ(plain.MinLength(), 0);
+  EXPECT_EQ(plain.MaxLength(), 0);
+  EXPECT_FALSE(plain.MinValue());
+  EXPECT_FALSE(plain.MaxValue());
+  EXPECT_FALSE(plain.Regex());
+  EXPECT_EQ(plain.RegexStr(), "");
+  EXPECT_EQ(plain.EditorCmd(), "");
+  EXPECT_EQ(plain.DefaultVal(), "");
+  EXPECT_EQ(plain.Help(), "");
+  EXPECT_TRUE(plain.MultiState().empty());
+
+  Field f;
+  f.SetHelp("ayuda");
+  f.SetToggleTexts("1", "0", "Activo", "Inactivo");
+  f.EditMultiState()[2] = true;
+  Field copy = f;
+  f.SetHelp("otra");
+  f.EditMultiState()[3] = true;
+  EXPECT_EQ(copy.Help(), "ayuda");
+  EXPECT_EQ(copy.ToggleLabelOn(), "Activo");
+  EXPECT_EQ(copy.MultiState().size(), 1u);
+  copy = plain;
+  EXPECT_EQ(copy.Help(), "");
+}
+
+// Fields of one store keep their addresses as it grows, and references into
+// it keep the store alive.
+TEST(FieldStoreTest, StableAddressesAndSharedLifetime) {
+  auto store = std::make_shared<FieldStore>();
+  std::vector<Field*> added;
+  for (int i = 0; i < 10000; ++i) {
+    Field& f = store->Add();
+    f.VarName = "v" + std::to_string(i);
+    added.push_back(&f);
+  }
+  FieldList list;
+  for (Field* f : added) {
+    list.push_back(RefInStore(store, *f));
+  }
+  store.reset();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].get(), added[i]);
+    EXPECT_EQ(list[i]->VarName, "v" + std::to_string(i));
+  }
 }
 
 }  // namespace
