@@ -126,6 +126,11 @@ double idleBytes(SpawnOptions opts, const std::string& ready) {
   return bytes;
 }
 
+// a / b, or -1 (a failed measurement) when either failed.
+double ratio(double a, double b) {
+  return a < 0 || b <= 0 ? -1 : a / b;
+}
+
 SpawnOptions dravont(const Setup& s, const std::string& form) {
   SpawnOptions opts;
   opts.Argv = {s.Dravont, form};
@@ -148,7 +153,7 @@ void measure(const Setup& s, Report& r) {
   r.Info("floor: first frame, 10,000 fields", floor10k, "ms");
 
   const double example = firstFrame(s, dravont(s, s.Example), ready, s.Runs);
-  r.AtMost("first frame, example form (x floor)", example / floorExample, 1.2, "x",
+  r.AtMost("first frame, example form (x floor)", ratio(example, floorExample), 1.2, "x",
            std::to_string(example) + " ms");
   const double first10k = firstFrame(s, dravont(s, form10k), ready, s.Runs);
   r.AtMost("first frame, 10,000 plain fields (- floor)", first10k - floor10k, 15, "ms",
@@ -170,8 +175,8 @@ void measure(const Setup& s, Report& r) {
   piped.Argv = {s.Dravont};
   piped.StdinFile = form100k;
   const double pipedMs = firstFrame(s, piped, ready, 5);
-  r.AtMost("piped load - file load, 100,000 fields", pipedMs - first100k,
-           std::max(1.0, first100k * 0.1), "ms", std::to_string(pipedMs) + " ms piped");
+  r.AtMost("piped load / file load, 100,000 fields", ratio(pipedMs, first100k), 1.1, "x",
+           std::to_string(pipedMs) + " ms piped");
 
   const KeySeries typed = keySeries(dravont(s, s.Example), ready, "x", 9);
   r.AtMost("bytes per typed character", Median(typed.Bytes), 40, "B");
