@@ -33,6 +33,7 @@ FdReader::FdReader(int fd, std::string path, bool owned)
   // those stops can wait for the scheduler. A larger pipe lets the writer run
   // ahead. Where the system refuses, the pipe works as before.
   struct stat st {};
+
   if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
     ::fcntl(fd_, F_SETPIPE_SZ, pipeBytes);
   }
