@@ -11,7 +11,7 @@ namespace dravont::parser {
 namespace {
 
 constexpr std::size_t columnCount = 5;
-constexpr std::size_t bulkInputBytes = 256 * 1024;
+constexpr std::size_t bulkInputBytes = 64 * 1024;
 
 // The five columns; the last runs to the end of the line, '|' included.
 std::array<std::string_view, columnCount> splitColumns(std::string_view line) {
