@@ -217,9 +217,10 @@ void measureDialog(const Setup& s, Report& r) {
     r.Info("dialog: first frame, " + size, firstFrame(s, opts, ready, s.Runs), "ms");
     r.Info("dialog: exit after Enter, " + size, exitTime(opts, ready, "\r", s.Runs), "ms");
     if (n == 9) {
+      // dialog puts the keypad in application mode: down is SS3 B.
       r.Info("dialog: bytes per typed character", Median(keySeries(opts, ready, "x", 9).Bytes),
              "B");
-      r.Info("dialog: bytes per focus move", Median(keySeries(opts, ready, "\x1b[B", 9).Bytes),
+      r.Info("dialog: bytes per focus move", Median(keySeries(opts, ready, "\x1bOB", 9).Bytes),
              "B");
     }
   }
