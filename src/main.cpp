@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/options.h"
@@ -114,15 +115,19 @@ int openSource(const std::string& path, Source* src) {
   return ExitOk;
 }
 
-// Prints the answers; a closed pipe or a full disk is a failure, not a success.
+// Prints the answers in large pieces; a closed pipe or a full disk is a
+// failure, not a success.
 int printAnswers(const field::FieldList& fields) {
   // Without this a closed pipe would kill the process silently.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string answers = exporter::FormatBashExports(fields);
   int err = 0;
-  bool written = writeAll(STDOUT_FILENO, answers, &err);
+  bool wroteAny = false;
+  bool written = exporter::StreamBashExports(fields, [&](std::string_view piece) {
+    wroteAny = true;
+    return writeAll(STDOUT_FILENO, piece, &err);
+  });
   // Some file systems report a failed write only when the file is closed.
-  if (written && !answers.empty() && ::close(STDOUT_FILENO) != 0 && errno != EINTR) {
+  if (written && wroteAny && ::close(STDOUT_FILENO) != 0 && errno != EINTR) {
     written = false;
     err = errno;
   }
@@ -200,8 +205,11 @@ int run(int argc, char** argv) {
     return runPlain(*fields, opts->Title, src.KeysFd);
   }
 
-  tui::Model model =
-      tui::NewModel(*fields, opts->Title, std::make_shared<term::posix::PosixSystem>());
+  // The model and its fields live until the process ends: taking a large
+  // form apart at exit would only delay the answer.
+  static tui::Model* const kept = new tui::Model(
+      tui::NewModel(std::move(*fields), opts->Title, std::make_shared<term::posix::PosixSystem>()));
+  tui::Model& model = *kept;
   term::posix::RunOptions runOpts;
   runOpts.InFd = src.KeysFd;
   runOpts.OutFd = STDERR_FILENO;

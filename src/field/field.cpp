@@ -85,13 +85,17 @@ std::string lengthMessage(std::string_view head, std::int64_t limit, std::int64_
   return msg;
 }
 
-std::optional<std::string> checkLength(const Field& f) {
-  const auto n = static_cast<std::int64_t>(text::CountRunes(f.Value));
-  if (f.MinLength > 0 && n < f.MinLength) {
-    return lengthMessage("Mínimo", f.MinLength, n);
+// `knownChars`: the value's length in characters when the caller keeps it.
+std::optional<std::string> checkLength(const Field& f, std::optional<std::size_t> knownChars) {
+  if (f.MinLength() <= 0 && f.MaxLength() <= 0) {
+    return std::nullopt;
   }
-  if (f.MaxLength > 0 && n > f.MaxLength) {
-    return lengthMessage("Máximo", f.MaxLength, n);
+  const auto n = static_cast<std::int64_t>(knownChars ? *knownChars : text::CountRunes(f.Value));
+  if (f.MinLength() > 0 && n < f.MinLength()) {
+    return lengthMessage("Mínimo", f.MinLength(), n);
+  }
+  if (f.MaxLength() > 0 && n > f.MaxLength()) {
+    return lengthMessage("Máximo", f.MaxLength(), n);
   }
   return std::nullopt;
 }
@@ -102,16 +106,17 @@ std::optional<std::string> checkNumber(const Field& f, std::string_view trimmed)
     return std::string(msgNumber);
   }
   // A NaN compares neither less nor greater, so it passes both limits.
-  if (f.MinValue && *n < *f.MinValue) {
-    return "El valor mínimo permitido es " + text::FormatNumber(*f.MinValue);
+  if (f.MinValue() && *n < *f.MinValue()) {
+    return "El valor mínimo permitido es " + text::FormatNumber(*f.MinValue());
   }
-  if (f.MaxValue && *n > *f.MaxValue) {
-    return "El valor máximo permitido es " + text::FormatNumber(*f.MaxValue);
+  if (f.MaxValue() && *n > *f.MaxValue()) {
+    return "El valor máximo permitido es " + text::FormatNumber(*f.MaxValue());
   }
   return std::nullopt;
 }
 
-std::optional<std::string> checkType(const Field& f, std::string_view trimmed) {
+std::optional<std::string> checkType(const Field& f, std::string_view trimmed,
+                                     std::optional<std::size_t> knownChars) {
   switch (f.Type) {
     case TypeDate:
       if (!text::ParseDate(trimmed)) {
@@ -121,7 +126,7 @@ std::optional<std::string> checkType(const Field& f, std::string_view trimmed) {
     case TypeText:
     case TypePassword:
     case TypeTextarea:
-      return checkLength(f);
+      return checkLength(f, knownChars);
     case TypeNumber:
       return checkNumber(f, trimmed);
     default:
@@ -130,7 +135,7 @@ std::optional<std::string> checkType(const Field& f, std::string_view trimmed) {
 }
 
 // The message of the first failed check, or nothing when the field is valid.
-std::optional<std::string> firstFailure(const Field& f) {
+std::optional<std::string> firstFailure(const Field& f, std::optional<std::size_t> knownChars) {
   if (f.Type == TypeLabel) {
     return std::nullopt;
   }
@@ -146,11 +151,11 @@ std::optional<std::string> firstFailure(const Field& f) {
   if (trimmed.empty() && f.Type != TypeMultiSelect) {
     return std::nullopt;
   }
-  if (auto msg = checkType(f, trimmed)) {
+  if (auto msg = checkType(f, trimmed, knownChars)) {
     return msg;
   }
-  if (f.Regex && !RE2::PartialMatch(f.Value, *f.Regex)) {
-    return "El formato no coincide con el patrón requerido: " + f.RegexStr;
+  if (f.Regex() && !RE2::PartialMatch(f.Value, *f.Regex())) {
+    return "El formato no coincide con el patrón requerido: " + f.RegexStr();
   }
   return std::nullopt;
 }
@@ -192,8 +197,16 @@ Type NormalizeType(std::string_view word) {
 }
 
 text::Result<text::Ok> Field::Validate() {
+  return validate(std::nullopt);
+}
+
+text::Result<text::Ok> Field::Validate(std::size_t valueChars) {
+  return validate(valueChars);
+}
+
+text::Result<text::Ok> Field::validate(std::optional<std::size_t> knownChars) {
   Error.clear();
-  if (std::optional<std::string> msg = firstFailure(*this)) {
+  if (std::optional<std::string> msg = firstFailure(*this, knownChars)) {
     Error = *msg;
     return text::Error{std::move(*msg)};
   }
@@ -205,7 +218,7 @@ std::string Field::GetFormattedValue() const {
     case TypeLabel:
       return {};
     case TypeToggle:
-      return ToggleState ? ToggleOn : ToggleOff;
+      return ToggleState ? ToggleOn() : ToggleOff();
     case TypeMultiSelect: {
       std::string joined;
       for (std::size_t i = 0; i < MultiValue.size(); ++i) {

@@ -40,10 +40,8 @@ void parseToggleValues(field::Field& f, std::string_view column) {
   }
   field::Option off = parseOptionPair(pieces[0]);
   field::Option on = parseOptionPair(pieces[1]);
-  f.ToggleOff = std::move(off.Key);
-  f.ToggleLabelOff = std::move(off.Label);
-  f.ToggleOn = std::move(on.Key);
-  f.ToggleLabelOn = std::move(on.Label);
+  f.SetToggleTexts(std::move(on.Key), std::move(off.Key), std::move(on.Label),
+                   std::move(off.Label));
 }
 
 void initSelect(field::Field& f) {
@@ -52,7 +50,7 @@ void initSelect(field::Field& f) {
   }
   std::size_t chosen = 0;
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
-    if (f.Options[i].Key == f.DefaultVal || f.Options[i].Label == f.DefaultVal) {
+    if (f.Options[i].Key == f.DefaultVal() || f.Options[i].Label == f.DefaultVal()) {
       chosen = i;
       break;
     }
@@ -62,26 +60,28 @@ void initSelect(field::Field& f) {
 }
 
 void initMultiSelect(field::Field& f) {
-  f.MultiState.clear();
+  if (!f.MultiState().empty()) {
+    f.EditMultiState().clear();
+  }
   f.MultiValue.clear();
-  if (f.DefaultVal.empty()) {
+  if (f.DefaultVal().empty()) {
     return;
   }
   std::set<std::string_view, std::less<>> wanted;
-  for (std::string_view piece : splitTrimmed(f.DefaultVal, ',')) {
+  for (std::string_view piece : splitTrimmed(f.DefaultVal(), ',')) {
     wanted.insert(piece);
   }
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
     const field::Option& option = f.Options[i];
     if (wanted.contains(option.Key) || wanted.contains(option.Label)) {
-      f.MultiState[static_cast<std::int64_t>(i)] = true;
+      f.EditMultiState()[static_cast<std::int64_t>(i)] = true;
       f.MultiValue.push_back(option.Key);
     }
   }
 }
 
 bool toggleStartsOn(const field::Field& f) {
-  return f.Value == f.ToggleOn || text::EqualFold(f.Value, "true") ||
+  return f.Value == f.ToggleOn() || text::EqualFold(f.Value, "true") ||
          text::EqualFold(f.Value, "si") || text::EqualFold(f.Value, "sí");
 }
 
@@ -107,9 +107,9 @@ void parseAdditional(field::Field& f, std::string_view column) {
       parseToggleValues(f, column);
       break;
     default:
-      if (f.DefaultVal.empty() && !column.empty()) {
-        f.DefaultVal = std::string(column);
-        f.Value = f.DefaultVal;
+      // The starting text is kept once, in Value; --defecto wins over it.
+      if (f.DefaultVal().empty() && !column.empty()) {
+        f.Value = std::string(column);
       }
       break;
   }

@@ -1,6 +1,7 @@
 #include "parser/byte_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace dravont::parser {
 
 namespace {
+
+constexpr int pipeBytes = 1 << 20;
 
 text::Error systemError(std::string_view op, std::string_view path, int err) {
   std::string msg(op);
@@ -24,7 +27,17 @@ text::Error systemError(std::string_view op, std::string_view path, int err) {
 }  // namespace
 
 FdReader::FdReader(int fd, std::string path, bool owned)
-    : fd_(fd), path_(std::move(path)), owned_(owned) {}
+    : fd_(fd), path_(std::move(path)), owned_(owned) {
+  // A pipe holds 64 KiB unless asked for more; the writer then stops after
+  // every 64 KiB until this side has read them, and on a busy machine each of
+  // those stops can wait for the scheduler. A larger pipe lets the writer run
+  // ahead. Where the system refuses, the pipe works as before.
+  struct stat st {};
+
+  if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    ::fcntl(fd_, F_SETPIPE_SZ, pipeBytes);
+  }
+}
 
 FdReader::~FdReader() {
   if (owned_) {

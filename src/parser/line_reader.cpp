@@ -1,24 +1,37 @@
 #include "parser/line_reader.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace dravont::parser {
 
 namespace {
 
-constexpr std::size_t initialBufferBytes = 4096;
+// Room for one line of the largest size and a full read after it.
+constexpr std::size_t bufferBytes = 2 * MaxLineBytes;
+constexpr std::size_t readBytes = MaxLineBytes;
+
+text::Error tooLong() {
+  return text::Error{
+      "definition line too long: a line may hold at most 65536 bytes (token "
+      "too long)"};
+}
 
 }  // namespace
 
-LineReader::LineReader(ByteReader& in) : in_(in), buf_(initialBufferBytes, '\0') {}
+// Left uninitialised, so that a short definition touches one page of it.
+LineReader::LineReader(ByteReader& in)
+    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(bufferBytes)) {}
 
 text::Result<std::optional<std::string_view>> LineReader::Next() {
   for (;;) {
-    const char* base = buf_.data();
+    const char* base = buf_.get();
     const void* lf = std::memchr(base + searched_, '\n', end_ - searched_);
     if (lf != nullptr) {
       const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+      // The line with its line feed must fit in MaxLineBytes.
+      if (at - start_ >= MaxLineBytes) {
+        return tooLong();
+      }
       std::string_view line(base + start_, at - start_);
       if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
@@ -27,6 +40,10 @@ text::Result<std::optional<std::string_view>> LineReader::Next() {
       return std::optional<std::string_view>(line);
     }
     searched_ = end_;
+    // A pending line of MaxLineBytes has no room left for its line feed.
+    if (end_ - start_ >= MaxLineBytes) {
+      return tooLong();
+    }
     if (eof_) {
       if (start_ == end_) {
         return std::optional<std::string_view>();
@@ -35,12 +52,8 @@ text::Result<std::optional<std::string_view>> LineReader::Next() {
       start_ = searched_ = end_;
       return std::optional<std::string_view>(line);
     }
-    if (!makeRoom()) {
-      return text::Error{
-          "definition line too long: a line may hold at most 65536 bytes (token "
-          "too long)"};
-    }
-    const text::Result<std::size_t> got = in_.Read(buf_.data() + end_, buf_.size() - end_);
+    makeRoom();
+    const text::Result<std::size_t> got = in_.Read(buf_.get() + end_, readBytes);
     if (!got) {
       return text::Error{got.error()};
     }
@@ -49,23 +62,16 @@ text::Result<std::optional<std::string_view>> LineReader::Next() {
   }
 }
 
-// Moves the pending line to the front and grows the buffer when it is full;
-// false when the pending line already fills the largest buffer.
-bool LineReader::makeRoom() {
-  if (start_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + start_, end_ - start_);
-    end_ -= start_;
-    searched_ -= start_;
-    start_ = 0;
+// Moves the pending line (shorter than MaxLineBytes) to the front when a full
+// read would not fit after it.
+void LineReader::makeRoom() {
+  if (end_ + readBytes <= bufferBytes) {
+    return;
   }
-  if (end_ < buf_.size()) {
-    return true;
-  }
-  if (buf_.size() >= MaxLineBytes) {
-    return false;
-  }
-  buf_.resize(std::min(buf_.size() * 2, MaxLineBytes));
-  return true;
+  std::memmove(buf_.get(), buf_.get() + start_, end_ - start_);
+  end_ -= start_;
+  searched_ -= start_;
+  start_ = 0;
 }
 
 }  // namespace dravont::parser

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,10 @@ class LineReader {
   text::Result<std::optional<std::string_view>> Next();
 
  private:
-  bool makeRoom();
+  void makeRoom();
 
   ByteReader& in_;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
   std::size_t start_ = 0;     // first byte of the pending line
   std::size_t end_ = 0;       // end of the bytes read so far
   std::size_t searched_ = 0;  // bytes before this offset hold no line feed

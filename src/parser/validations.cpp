@@ -66,27 +66,26 @@ std::optional<Setting> settingOf(std::string_view token) {
 void setLimit(field::Field& f, bool isMin, const std::string& value) {
   if (f.Type == field::TypeNumber) {
     if (auto n = text::ParseNumber(value)) {
-      (isMin ? f.MinValue : f.MaxValue) = *n;
+      isMin ? f.SetMinValue(*n) : f.SetMaxValue(*n);
     }
     return;
   }
   if (auto n = text::ParseInt(value)) {
-    (isMin ? f.MinLength : f.MaxLength) = *n;
+    isMin ? f.SetMinLength(*n) : f.SetMaxLength(*n);
   }
 }
 
-void setPattern(field::Field& f, const std::string& value) {
-  f.RegexStr = value;
-  RE2::Options options;
-  options.set_log_errors(false);
-  auto compiled = std::make_shared<const RE2>(value, options);
+void setPattern(field::Field& f, const std::string& value, PatternTable* patterns) {
+  f.SetRegexStr(value);
+  PatternTable single;
+  std::shared_ptr<const RE2> compiled = (patterns != nullptr ? *patterns : single).Get(value);
   // A pattern that does not compile, or is too large, leaves the earlier one.
-  if (compiled->ok()) {
-    f.Regex = std::move(compiled);
+  if (compiled) {
+    f.SetRegex(std::move(compiled));
   }
 }
 
-void apply(field::Field& f, Setting what, const std::string& value) {
+void apply(field::Field& f, Setting what, const std::string& value, PatternTable* patterns) {
   switch (what) {
     case Setting::Required:
       break;
@@ -97,21 +96,36 @@ void apply(field::Field& f, Setting what, const std::string& value) {
       setLimit(f, false, value);
       break;
     case Setting::Pattern:
-      setPattern(f, value);
+      setPattern(f, value, patterns);
       break;
     case Setting::Editor:
-      f.EditorCmd = value;
+      f.SetEditorCmd(value);
       break;
     case Setting::Default:
-      f.DefaultVal = value;
+      f.SetDefaultVal(value);
       break;
     case Setting::Help:
-      f.Help = value;
+      f.SetHelp(value);
       break;
   }
 }
 
 }  // namespace
+
+std::shared_ptr<const RE2> PatternTable::Get(const std::string& pattern) {
+  const auto known = compiled_.find(pattern);
+  if (known != compiled_.end()) {
+    return known->second;
+  }
+  RE2::Options options;
+  options.set_log_errors(false);
+  auto compiled = std::make_shared<const RE2>(pattern, options);
+  if (!compiled->ok()) {
+    compiled.reset();
+  }
+  compiled_.emplace(pattern, compiled);
+  return compiled;
+}
 
 std::vector<std::string> tokenizeValidations(std::string_view column) {
   std::vector<std::string> tokens;
@@ -141,7 +155,7 @@ std::vector<std::string> tokenizeValidations(std::string_view column) {
   return tokens;
 }
 
-void parseValidations(field::Field& f, std::string_view column) {
+void parseValidations(field::Field& f, std::string_view column, PatternTable* patterns) {
   if (column.empty()) {
     return;
   }
@@ -154,7 +168,7 @@ void parseValidations(field::Field& f, std::string_view column) {
     if (*what == Setting::Required) {
       f.Required = true;
     } else if (i + 1 < tokens.size()) {
-      apply(f, *what, tokens[++i]);
+      apply(f, *what, tokens[++i], patterns);
     }
   }
 }

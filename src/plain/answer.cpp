@@ -94,10 +94,10 @@ text::Result<text::Ok> answerMulti(field::Field& f, std::string_view line) {
     }
   }
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
-    f.MultiState[static_cast<std::int64_t>(i)] = false;
+    f.EditMultiState()[static_cast<std::int64_t>(i)] = false;
   }
   for (std::size_t idx : chosen) {
-    f.MultiState[static_cast<std::int64_t>(idx)] = true;
+    f.EditMultiState()[static_cast<std::int64_t>(idx)] = true;
   }
   tui::syncMultiSelectValues(f);
   return validated(f);
@@ -105,13 +105,13 @@ text::Result<text::Ok> answerMulti(field::Field& f, std::string_view line) {
 
 text::Result<text::Ok> answerToggle(field::Field& f, std::string_view line) {
   const std::string lower = text::ToLower(line);
-  if (lower == "s" || line == f.ToggleLabelOn) {
+  if (lower == "s" || line == f.ToggleLabelOn()) {
     f.ToggleState = true;
-  } else if (lower == "n" || line == f.ToggleLabelOff) {
+  } else if (lower == "n" || line == f.ToggleLabelOff()) {
     f.ToggleState = false;
   } else {
-    return text::Error{"Respuesta no válida: escriba s (" + shown(f.ToggleLabelOn) + ") o n (" +
-                       shown(f.ToggleLabelOff) + ")."};
+    return text::Error{"Respuesta no válida: escriba s (" + shown(f.ToggleLabelOn()) + ") o n (" +
+                       shown(f.ToggleLabelOff()) + ")."};
   }
   f.Value = f.GetFormattedValue();
   return validated(f);

@@ -176,7 +176,7 @@ bool Conversation::editExternally(std::size_t idx) {
     return false;
   }
   term::ExecCmd cmd;
-  cmd.Program = tui::ChooseEditor(sys, f.EditorCmd);
+  cmd.Program = tui::ChooseEditor(sys, f.EditorCmd());
   cmd.Args = {*path};
   const term::ExecOutcome outcome = lines_.RunProgram(cmd);
   if (outcome.Err) {

@@ -39,8 +39,8 @@ std::string joinShown(const std::vector<std::string>& parts) {
 }
 
 bool isChecked(const field::Field& f, std::size_t optionIdx) {
-  const auto it = f.MultiState.find(static_cast<std::int64_t>(optionIdx));
-  return it != f.MultiState.end() && it->second;
+  const auto it = f.MultiState().find(static_cast<std::int64_t>(optionIdx));
+  return it != f.MultiState().end() && it->second;
 }
 
 std::string selectValue(const field::Field& f) {
@@ -61,7 +61,7 @@ std::string multiValue(const field::Field& f) {
 }
 
 std::string toggleValue(const field::Field& f) {
-  return shown(f.ToggleState ? f.ToggleLabelOn : f.ToggleLabelOff);
+  return shown(f.ToggleState ? f.ToggleLabelOn() : f.ToggleLabelOff());
 }
 
 void addOptions(const field::Field& f, std::vector<std::string>& out) {
@@ -97,7 +97,7 @@ std::string whatToType(const field::Field& f) {
           "para no marcar ninguna";
       break;
     case field::TypeToggle:
-      what = "Escriba s (" + shown(f.ToggleLabelOn) + ") o n (" + shown(f.ToggleLabelOff) + ")";
+      what = "Escriba s (" + shown(f.ToggleLabelOn()) + ") o n (" + shown(f.ToggleLabelOff()) + ")";
       break;
     case field::TypeTextarea:
       return "Escriba el texto línea a línea y termine con una línea que solo tenga un punto (.); "
@@ -167,8 +167,8 @@ std::vector<std::string> describeField(const field::Field& f, std::size_t number
       "Campo " + std::to_string(number) + " de " + std::to_string(total) + ": " +
           fieldTitle(f, true),
   };
-  if (!f.Help.empty()) {
-    out.push_back("Ayuda: " + shown(f.Help));
+  if (!f.Help().empty()) {
+    out.push_back("Ayuda: " + shown(f.Help()));
   }
   const std::vector<std::string> value = valueLines(f);
   if (value.size() == 1) {

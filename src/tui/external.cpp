@@ -84,7 +84,7 @@ void checkByKeys(field::Field& f, const std::vector<std::string>& keys) {
   const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
     // Options that share a key are all checked.
-    f.MultiState[static_cast<std::int64_t>(i)] = wanted.count(f.Options[i].Key) > 0;
+    f.EditMultiState()[static_cast<std::int64_t>(i)] = wanted.count(f.Options[i].Key) > 0;
   }
   syncMultiSelectValues(f);
 }
@@ -142,7 +142,7 @@ std::optional<std::string> TakeEditedText(System* sys, const std::string& path) 
 
 std::optional<term::Cmd> Model::openExternalEditor(std::size_t idx) {
   const field::Field& f = *Fields[idx];
-  std::string editor = ChooseEditor(Sys.get(), f.EditorCmd);
+  std::string editor = ChooseEditor(Sys.get(), f.EditorCmd());
   text::Result<std::string> temp = CreateEditorFile(Sys.get(), f.Value);
   if (!temp) {
     StatusMsg = EditorTempFailedMsg;
@@ -215,7 +215,7 @@ void syncMultiSelectValues(field::Field& f) {
   f.MultiValue.clear();
   const auto count = static_cast<std::int64_t>(f.Options.size());
   // The map is ordered by option index, so the keys come in option order.
-  for (const auto& [optionIdx, checked] : f.MultiState) {
+  for (const auto& [optionIdx, checked] : f.MultiState()) {
     if (checked && optionIdx >= 0 && optionIdx < count) {
       f.MultiValue.push_back(f.Options[static_cast<std::size_t>(optionIdx)].Key);
     }

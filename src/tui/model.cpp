@@ -51,7 +51,9 @@ void configureTextInput(widgets::TextInput& input, const field::Field& f) {
 }
 
 void configureTextArea(widgets::TextArea& area, field::Field& f, int termWidth) {
-  f.Value = convertLineEscapes(f.Value);
+  if (f.Value.find('\\') != std::string::npos) {
+    f.Value = convertLineEscapes(f.Value);
+  }
   area.SetWidth(textareaWidthFor(termWidth));
   area.SetHeight(TextareaHeight);
   area.SetShowLineNumbers(false);
@@ -73,12 +75,13 @@ Model NewModel(field::FieldList fields, std::string_view title, std::shared_ptr<
   const std::size_t n = m.Fields.size();
   m.Inputs.resize(n);
   m.Textareas.resize(n);
+  // A single-line input is configured when its field first takes the focus;
+  // until then the field is drawn through a stand-in (inputFor).
+  m.InputReady.assign(n, false);
   m.InputPrefix.assign(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     field::Field& f = *m.Fields[i];
-    if (usesTextInput(f.Type)) {
-      configureTextInput(m.Inputs[i], f);
-    } else if (usesTextArea(f.Type)) {
+    if (usesTextArea(f.Type)) {
       configureTextArea(m.Textareas[i], f, m.TermWidth);
     }
     m.InputPrefix[i + 1] = m.InputPrefix[i] + (f.Type == field::TypeLabel ? 0 : 1);
@@ -138,6 +141,7 @@ void Model::setFocus(std::int64_t targetIdx) {
     field::Field& f = *Fields[targetIdx];
     f.Focused = true;
     if (usesTextInput(f.Type)) {
+      readyInput(static_cast<std::size_t>(targetIdx));
       Inputs[targetIdx].Focus();
     } else if (usesTextArea(f.Type)) {
       Textareas[targetIdx].Focus();
@@ -167,6 +171,28 @@ bool Model::validateAll() {
     setFocus(firstInvalid);
   }
   return firstInvalid < 0;
+}
+
+bool Model::inputReady(std::size_t idx) const {
+  // A model built by hand has no flags: its inputs are taken as configured.
+  return idx >= InputReady.size() || InputReady[idx];
+}
+
+void Model::readyInput(std::size_t idx) {
+  if (!inputReady(idx)) {
+    configureTextInput(Inputs[idx], *Fields[idx]);
+    InputReady[idx] = true;
+  }
+}
+
+const widgets::TextInput& Model::inputFor(std::size_t idx, widgets::TextInput& scratch) const {
+  if (inputReady(idx)) {
+    return Inputs[idx];
+  }
+  // Exactly what the configured input would show: it was never focused, so
+  // it holds the field's value with the cursor at its end.
+  configureTextInput(scratch, *Fields[idx]);
+  return scratch;
 }
 
 std::int64_t Model::inputFieldsBefore(std::int64_t idx) const {

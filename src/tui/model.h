@@ -93,8 +93,18 @@ class Model : public term::Model {
   // Prefix counts of input fields, filled by NewModel: InputPrefix[i] is the
   // number of input fields among the first i fields.
   std::vector<std::int64_t> InputPrefix;
+  // Whether the single-line input of each field has been configured; inputs
+  // are configured when their field first takes the focus. Empty in a model
+  // not built by NewModel, whose inputs count as configured.
+  std::vector<bool> InputReady;
+
+  // The single-line input of field `idx` as the form shows it: the field's
+  // own once configured, else `scratch` configured from the field.
+  const widgets::TextInput& inputFor(std::size_t idx, widgets::TextInput& scratch) const;
 
  private:
+  bool inputReady(std::size_t idx) const;
+  void readyInput(std::size_t idx);
   std::optional<term::Cmd> handleKey(const term::KeyMsg& key);
   std::optional<term::Cmd> handleFieldKey(const term::KeyMsg& key);
   std::optional<term::Cmd> passToWidget(const term::KeyMsg& key);

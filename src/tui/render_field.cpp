@@ -113,8 +113,8 @@ std::string selectControl(const Field& f) {
 }
 
 bool isChecked(const Field& f, std::size_t idx) {
-  const auto it = f.MultiState.find(static_cast<std::int64_t>(idx));
-  return it != f.MultiState.end() && it->second;
+  const auto it = f.MultiState().find(static_cast<std::int64_t>(idx));
+  return it != f.MultiState().end() && it->second;
 }
 
 std::string multiSummary(const Field& f) {
@@ -158,8 +158,8 @@ std::string toggleLabel(std::string_view label, bool inForce) {
 }
 
 std::string toggleControl(const Field& f) {
-  const std::string off = toggleLabel(f.ToggleLabelOff, !f.ToggleState);
-  const std::string on = toggleLabel(f.ToggleLabelOn, f.ToggleState);
+  const std::string off = toggleLabel(f.ToggleLabelOff(), !f.ToggleState);
+  const std::string on = toggleLabel(f.ToggleLabelOn(), f.ToggleState);
   const auto& offStyle = f.ToggleState ? ToggleOffStyle : ToggleOnStyle;
   const auto& onStyle = f.ToggleState ? ToggleOnStyle : ToggleOffStyle;
   return frame(f.Focused, "[" + offStyle.Render(off) + " / " + onStyle.Render(on) + "]");
@@ -167,9 +167,9 @@ std::string toggleControl(const Field& f) {
 
 // The model always holds one widget per field; a default one stands in should
 // that ever not hold, so a bad index draws an empty control instead of crashing.
-const widgets::TextInput& inputAt(const Model& m, std::size_t idx) {
-  static const widgets::TextInput fallback;
-  return idx < m.Inputs.size() ? m.Inputs[idx] : fallback;
+std::string inputView(const Model& m, std::size_t idx) {
+  widgets::TextInput scratch;
+  return idx < m.Inputs.size() ? m.inputFor(idx, scratch).View() : scratch.View();
 }
 
 const widgets::TextArea& textareaAt(const Model& m, std::size_t idx) {
@@ -196,7 +196,7 @@ std::string control(const Model& m, const Field& f, std::size_t idx) {
     case field::TypeToggle:
       return toggleControl(f);
     default:
-      return frame(f.Focused, inputAt(m, idx).View());
+      return frame(f.Focused, inputView(m, idx));
   }
 }
 
@@ -204,8 +204,8 @@ std::string messageLine(const Field& f) {
   if (!f.Error.empty()) {
     return std::string(Indent) + ErrorStyle.Render("⚠ " + safe(f.Error)) + "\n";
   }
-  if (!f.Help.empty()) {
-    return std::string(Indent) + HelpStyle.Render("ℹ " + safe(f.Help)) + "\n";
+  if (!f.Help().empty()) {
+    return std::string(Indent) + HelpStyle.Render("ℹ " + safe(f.Help())) + "\n";
   }
   return "";
 }
@@ -265,7 +265,7 @@ int Model::fieldHeight(std::size_t idx) const {
   if (f.Type == field::TypeLabel) {
     return 2;  // the title bar and its margin line
   }
-  const bool hasMessage = !f.Error.empty() || !f.Help.empty();
+  const bool hasMessage = !f.Error.empty() || !f.Help().empty();
   // The label line, the control, the message line and the empty line after.
   return 1 + controlLines(f) + (hasMessage ? 1 : 0) + 1;
 }

@@ -39,7 +39,7 @@ void toggleChecked(field::Field& f) {
   if (f.SelectIdx < 0 || f.SelectIdx >= static_cast<std::int64_t>(f.Options.size())) {
     return;
   }
-  bool& checked = f.MultiState[f.SelectIdx];  // a missing entry counts as unchecked
+  bool& checked = f.EditMultiState()[f.SelectIdx];  // a missing entry counts as unchecked
   checked = !checked;
   syncMultiSelectValues(f);
   f.Validate();
@@ -170,15 +170,17 @@ std::optional<term::Cmd> Model::handleFieldKey(const term::KeyMsg& key) {
 std::optional<term::Cmd> Model::passToWidget(const term::KeyMsg& key) {
   const auto idx = static_cast<std::size_t>(FocusedIdx);
   field::Field& f = *Fields[idx];
-  if (usesTextArea(f.Type)) {
-    Textareas[idx].Update(key);
-    f.Value = Textareas[idx].Value();
-  } else {
-    Inputs[idx].Update(key);
-    f.Value = Inputs[idx].Value();
-  }
   // Validated after every key, even one that changed nothing, so the
   // message shows or clears at once.
+  if (usesTextArea(f.Type)) {
+    // A long text is copied over the old one's storage and not counted again.
+    Textareas[idx].Update(key);
+    Textareas[idx].CopyValueTo(f.Value);
+    f.Validate(Textareas[idx].CharCount());
+    return std::nullopt;
+  }
+  Inputs[idx].Update(key);
+  f.Value = Inputs[idx].Value();
   f.Validate();
   return std::nullopt;
 }

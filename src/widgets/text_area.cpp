@@ -54,8 +54,10 @@ void TextArea::SetValue(std::string_view value) {
   const std::vector<std::u32string> lines = splitAreaText(value, MaxLines);
   s.Lines.clear();
   s.Lines.reserve(lines.size());
+  s.Chars = lines.size() - 1;
   for (const std::u32string& line : lines) {
     s.Lines.push_back(encodeRunes(line));
+    s.Chars += line.size();
   }
   s.Row = s.Lines.size() - 1;
   s.Col = lines.back().size();
@@ -64,22 +66,33 @@ void TextArea::SetValue(std::string_view value) {
 }
 
 std::string TextArea::Value() const {
+  std::string out;
+  CopyValueTo(out);
+  return out;
+}
+
+void TextArea::CopyValueTo(std::string& out) const {
+  out.clear();
   if (!state_) {
-    return {};
+    return;
   }
-  std::size_t size = state_->Lines.size();
-  for (const std::string& line : state_->Lines) {
+  const std::vector<std::string>& lines = state_->Lines;
+  std::size_t size = lines.size() - 1;
+  for (const std::string& line : lines) {
     size += line.size();
   }
-  std::string out;
-  out.reserve(size);
-  for (std::size_t i = 0; i < state_->Lines.size(); ++i) {
+  out.resize(size);
+  char* at = out.data();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
-      out.push_back('\n');
+      *at++ = '\n';
     }
-    out += state_->Lines[i];
+    at = std::copy(lines[i].begin(), lines[i].end(), at);
   }
-  return out;
+}
+
+std::size_t TextArea::CharCount() const {
+  return state_ ? state_->Chars : 0;
 }
 
 void TextArea::SetWidth(int cells) {

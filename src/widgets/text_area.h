@@ -33,6 +33,11 @@ class TextArea {
   void SetValue(std::string_view value);
   // The text, lines joined with "\n".
   std::string Value() const;
+  // The same text written over `out`, reusing its storage.
+  void CopyValueTo(std::string& out) const;
+  // Characters (code points) of that text, line breaks included; kept as the
+  // text changes, so it costs nothing to ask.
+  std::size_t CharCount() const;
 
   // Width of the whole view in cells, the prompt included; 80 until set.
   // Below the prompt and line numbers plus two cells, rows keep two cells of

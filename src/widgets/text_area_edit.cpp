@@ -93,7 +93,7 @@ std::size_t lineLen(const AreaState& s, std::size_t row) {
 void eraseInLine(AreaState& s, std::size_t from, std::size_t to) {
   std::u32string cur = line(s, s.Row);
   cur.erase(from, to - from);
-  s.Lines[s.Row] = encodeRunes(cur);
+  setAreaLine(s, s.Row, cur);
   s.Col = from;
 }
 
@@ -167,6 +167,7 @@ void joinAbove(AreaState& s) {
   s.Col = lineLen(s, s.Row - 1);
   s.Lines[s.Row - 1] += s.Lines[s.Row];
   s.Lines.erase(s.Lines.begin() + static_cast<std::ptrdiff_t>(s.Row));
+  --s.Chars;  // the line break
   --s.Row;
 }
 
@@ -177,6 +178,7 @@ void joinBelow(AreaState& s) {
   }
   s.Lines[s.Row] += s.Lines[s.Row + 1];
   s.Lines.erase(s.Lines.begin() + static_cast<std::ptrdiff_t>(s.Row + 1));
+  --s.Chars;  // the line break
 }
 
 void backspace(AreaState& s) {
@@ -248,7 +250,7 @@ void changeWordCase(AreaState& s, Case how) {
     const bool upper = how == Case::Upper || (how == Case::Capital && i == start);
     cur[i] = mapCase(cur[i], upper);
   }
-  s.Lines[s.Row] = encodeRunes(cur);
+  setAreaLine(s, s.Row, cur);
   s.Col = end;
 }
 
@@ -264,7 +266,7 @@ void transpose(AreaState& s) {
     std::swap(cur[s.Col - 1], cur[s.Col]);
     ++s.Col;
   }
-  s.Lines[s.Row] = encodeRunes(cur);
+  setAreaLine(s, s.Row, cur);
 }
 
 void apply(AreaState& s, Action act) {
@@ -324,6 +326,11 @@ void apply(AreaState& s, Action act) {
 
 }  // namespace
 
+void setAreaLine(AreaState& s, std::size_t row, std::u32string_view runes) {
+  s.Chars = s.Chars - text::CountRunes(s.Lines[row]) + runes.size();
+  s.Lines[row] = encodeRunes(runes);
+}
+
 std::vector<std::u32string> splitAreaText(std::string_view text, std::size_t maxLines) {
   std::vector<std::u32string> lines(1);
   for (const char32_t r : decodeRunes(text)) {
@@ -344,6 +351,11 @@ std::vector<std::u32string> splitAreaText(std::string_view text, std::size_t max
 void insertAreaLines(AreaState& s, std::vector<std::u32string> pieces) {
   const std::size_t room = TextArea::MaxLines - std::min(s.Lines.size(), TextArea::MaxLines);
   pieces.resize(std::min(pieces.size(), room + 1));
+  // The pieces' characters and one line break between each two.
+  s.Chars += pieces.size() - 1;
+  for (const std::u32string& piece : pieces) {
+    s.Chars += piece.size();
+  }
   std::u32string cur = line(s, s.Row);
   const std::u32string tail = cur.substr(s.Col);
   cur.resize(s.Col);

@@ -23,7 +23,13 @@ struct AreaState {
   std::size_t TopLine = 0;  // first visible row: this line ...
   std::size_t TopSub = 0;   // ... and this row of its wrap
   int GoalX = -1;           // cell column kept across up and down moves; -1 when unset
+  // Characters of the whole text, line breaks included, kept as it changes so
+  // that the form need not count a long text on every key.
+  std::size_t Chars = 0;
 };
+
+// Replaces line `row` with `runes`, keeping Chars.
+void setAreaLine(AreaState& s, std::size_t row, std::u32string_view runes);
 
 // Splits a text into lines: CR and LF each end a line, a tab becomes four
 // spaces, other control characters are dropped; at most `maxLines` lines.

@@ -230,6 +230,23 @@ TEST_F(DriverTest, APipedDefinitionTakesItsKeysFromTheTerminal) {
   EXPECT_EQ(s->Stdout(), "nombre=\"José \\\"\\$\\`\\\\\"\nedad=\"30\"\n");
 }
 
+// A long definition through a pipe is read in large pieces, and its answer,
+// longer than one piece of output, is streamed out whole and in order.
+TEST_F(DriverTest, ALongPipedFormIsAnsweredWhole) {
+  std::string form;
+  std::string want;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string n = std::to_string(i);
+    form += "campo " + n + "|Campo " + n + "|texto||valor $" + n + "\n";
+    want += "campo_" + n + "=\"valor \\$" + n + "\"\n";
+  }
+  auto s = start({}, form);
+  s->Send(F2);
+  const ExitStatus status = finish(*s);
+  EXPECT_EQ(status.Code, 0);
+  EXPECT_EQ(s->Stdout(), want);
+}
+
 TEST_F(DriverTest, EvalOfTheAnswerGivesBackTheValues) {
   const std::string form = write("form.txt", "v|Valor|texto||a'b $HOME `x` \\n \"q\" !\n");
   auto s = start({form});

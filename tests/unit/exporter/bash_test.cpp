@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace dravont::exporter {
 namespace {
 
@@ -55,6 +57,83 @@ TEST(SanitizeVarName, MakesValidNames) {
     EXPECT_EQ(got, c.Want) << c.Name;
     EXPECT_TRUE(RE2::FullMatch(got, validVarNameRegex())) << got;
   }
+}
+
+// The name rule is a character test; it must accept exactly what the
+// pattern accepts, so a valid name is never rewritten and an invalid one
+// always is.
+TEST(SanitizeVarName, CharacterTestAgreesWithThePattern) {
+  const std::string names[] = {
+      "a",   "_",   "Z9_",   "año", "añ", "9a",  "a-b",      "a b",  "a\n", "\na",
+      "a.b", "ção", "x\xff", "é",   "_1", "A_Z", "abc\0def", "$x",   "a$",  "__init__",
+      "\t",  " a ", "ab\r",  "Ω",   "a😀", "😀a",  "0",        "_0_0", "aé1", "ñandú_2",
+  };
+  for (const std::string& name : names) {
+    const std::string got = sanitizeVarName(name);
+    const std::string_view trimmed = text::TrimSpace(name);
+    const bool valid = RE2::FullMatch(trimmed, validVarNameRegex());
+    EXPECT_EQ(got == trimmed, valid) << name;
+    EXPECT_TRUE(RE2::FullMatch(got, validVarNameRegex())) << name;
+  }
+  EXPECT_EQ(sanitizeVarName("año"), "a_o");
+  EXPECT_EQ(sanitizeVarName("ñandú_2"), "_and__2");
+  EXPECT_EQ(sanitizeVarName(std::string("a\0b", 3)), "a_b");
+}
+
+// The streaming writer must give the very bytes of the whole text, however
+// the pieces fall, and stop at the first piece the output refuses.
+TEST(StreamBashExports, SameBytesAsTheWholeTextInLargePieces) {
+  FieldList fields;
+  for (int i = 0; i < 15000; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 5) {
+      case 0:
+        fields.push_back(make("v" + n, field::TypeText, "valor \"$`\\ " + n + "\nlínea"));
+        break;
+      case 1:
+        fields.push_back(make("", field::TypeText, "sin nombre"));
+        break;
+      case 2: {
+        auto multi = make("m" + n, field::TypeMultiSelect, "default");
+        multi->MultiValue = {"a$", "b"};
+        fields.push_back(multi);
+        break;
+      }
+      case 3: {
+        auto toggle = make("t" + n, field::TypeToggle, "");
+        toggle->ToggleState = i % 2 == 0;
+        fields.push_back(toggle);
+        break;
+      }
+      default:
+        fields.push_back(make("mal nombre " + n, field::TypeText, std::string(50, 'x')));
+    }
+  }
+  const std::string whole = FormatBashExports(fields);
+  ASSERT_GT(whole.size(), 3 * ExportPieceBytes);
+
+  std::string streamed;
+  int pieces = 0;
+  EXPECT_TRUE(StreamBashExports(fields, [&](std::string_view piece) {
+    ++pieces;
+    EXPECT_FALSE(piece.empty());
+    streamed += piece;
+    return true;
+  }));
+  EXPECT_EQ(streamed, whole);
+  EXPECT_LE(pieces, static_cast<int>(whole.size() / ExportPieceBytes) + 1);
+
+  int calls = 0;
+  EXPECT_FALSE(StreamBashExports(fields, [&](std::string_view) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
+
+  EXPECT_TRUE(StreamBashExports({}, [](std::string_view) {
+    ADD_FAILURE() << "nothing to write";
+    return true;
+  }));
 }
 
 TEST(FormatBashExports, SkipsLabelsAndUnnamedFieldsKeepsOrder) {

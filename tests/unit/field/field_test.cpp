@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dravont::field {
 namespace {
@@ -158,8 +159,8 @@ TEST(Validate, LengthCountsCodePointsOfUntrimmedValue) {
   for (Type type : {TypeText, TypePassword, TypeTextarea}) {
     for (const auto& c : cases) {
       Field f = make(type, c.Value);
-      f.MinLength = c.Min;
-      f.MaxLength = c.Max;
+      f.SetMinLength(c.Min);
+      f.SetMaxLength(c.Max);
       EXPECT_EQ(validate(f), c.Want) << TypeWord(type) << " " << c.Value;
     }
   }
@@ -193,10 +194,10 @@ TEST(Validate, NumbersAndTheirLimits) {
   for (const auto& c : cases) {
     Field f = make(TypeNumber, c.Value);
     if (!std::isnan(c.Min)) {
-      f.MinValue = c.Min;
+      f.SetMinValue(c.Min);
     }
     if (!std::isnan(c.Max)) {
-      f.MaxValue = c.Max;
+      f.SetMaxValue(c.Max);
     }
     EXPECT_EQ(validate(f), c.Want) << c.Value;
   }
@@ -205,11 +206,11 @@ TEST(Validate, NumbersAndTheirLimits) {
 TEST(Validate, LengthLimitsIgnoredOutsideTextTypes) {
   for (Type type : {TypeNumber, TypeDate, TypeSelect, TypeToggle}) {
     Field f = make(type, type == TypeDate ? "2024-01-05" : "1");
-    f.MinLength = 50;
+    f.SetMinLength(50);
     EXPECT_EQ(validate(f), "") << TypeWord(type);
   }
   Field text = make(TypeText, "x");
-  text.MinValue = 10;
+  text.SetMinValue(10);
   EXPECT_EQ(validate(text), "");
 }
 
@@ -224,18 +225,18 @@ TEST(Validate, Dates) {
 
 TEST(Validate, PatternSearchesUntrimmedValue) {
   Field f = make(TypeText, "a1b");
-  f.Regex = pattern("[0-9]");
-  f.RegexStr = "[0-9]";
+  f.SetRegex(pattern("[0-9]"));
+  f.SetRegexStr("[0-9]");
   EXPECT_EQ(validate(f), "");
 
   f.Value = "12a";
-  f.Regex = pattern("^[0-9]+$");
-  f.RegexStr = "^[0-9]+$";
+  f.SetRegex(pattern("^[0-9]+$"));
+  f.SetRegexStr("^[0-9]+$");
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^[0-9]+$");
 
   f.Value = " a";
-  f.Regex = pattern("^a");
-  f.RegexStr = "^a";
+  f.SetRegex(pattern("^a"));
+  f.SetRegexStr("^a");
   f.Required = true;
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^a");
 
@@ -244,15 +245,15 @@ TEST(Validate, PatternSearchesUntrimmedValue) {
   EXPECT_EQ(validate(f), "");  // empty optional field skips the pattern
 
   f.Value = "zzz";
-  f.Regex = nullptr;  // a pattern that did not compile is never applied
-  f.RegexStr = "[";
+  f.SetRegex(nullptr);  // a pattern that did not compile is never applied
+  f.SetRegexStr("[");
   EXPECT_EQ(validate(f), "");
 }
 
 TEST(Validate, MultiselectPatternSeesValueEvenWhenEmpty) {
   Field f = make(TypeMultiSelect, "");
-  f.Regex = pattern("^.+$");
-  f.RegexStr = "^.+$";
+  f.SetRegex(pattern("^.+$"));
+  f.SetRegexStr("^.+$");
   EXPECT_EQ(validate(f), "El formato no coincide con el patrón requerido: ^.+$");
   f.Value = "a,b";
   EXPECT_EQ(validate(f), "");
@@ -260,7 +261,7 @@ TEST(Validate, MultiselectPatternSeesValueEvenWhenEmpty) {
 
 TEST(Validate, ErrorIsReplacedOnEveryCall) {
   Field f = make(TypeText, "ab");
-  f.MinLength = 3;
+  f.SetMinLength(3);
   EXPECT_FALSE(f.Validate());
   f.Value = "abc";
   EXPECT_TRUE(f.Validate());
@@ -283,6 +284,60 @@ TEST(GetFormattedValue, ByType) {
 
   EXPECT_EQ(make(TypeText, "  kept as is ").GetFormattedValue(), "  kept as is ");
   EXPECT_EQ(make(TypeSelect, "admin").GetFormattedValue(), "admin");
+}
+
+// The rarely used members live apart; a field that never set them reads the
+// written defaults, and a copy owns its own.
+TEST(FieldTest, RareMembersReadDefaultsAndCopyDeeply) {
+  Field plain;
+  EXPECT_EQ(plain.ToggleOn(), "true");
+  EXPECT_EQ(plain.ToggleOff(), "false");
+  EXPECT_EQ(plain.ToggleLabelOn(), "Sí");
+  EXPECT_EQ(plain.ToggleLabelOff(), "No");
+  EXPECT_EQ(plain.MinLength(), 0);
+  EXPECT_EQ(plain.MaxLength(), 0);
+  EXPECT_FALSE(plain.MinValue());
+  EXPECT_FALSE(plain.MaxValue());
+  EXPECT_FALSE(plain.Regex());
+  EXPECT_EQ(plain.RegexStr(), "");
+  EXPECT_EQ(plain.EditorCmd(), "");
+  EXPECT_EQ(plain.DefaultVal(), "");
+  EXPECT_EQ(plain.Help(), "");
+  EXPECT_TRUE(plain.MultiState().empty());
+
+  Field f;
+  f.SetHelp("ayuda");
+  f.SetToggleTexts("1", "0", "Activo", "Inactivo");
+  f.EditMultiState()[2] = true;
+  Field copy = f;
+  f.SetHelp("otra");
+  f.EditMultiState()[3] = true;
+  EXPECT_EQ(copy.Help(), "ayuda");
+  EXPECT_EQ(copy.ToggleLabelOn(), "Activo");
+  EXPECT_EQ(copy.MultiState().size(), 1u);
+  copy = plain;
+  EXPECT_EQ(copy.Help(), "");
+}
+
+// Fields of one store keep their addresses as it grows, and references into
+// it keep the store alive.
+TEST(FieldStoreTest, StableAddressesAndSharedLifetime) {
+  auto store = std::make_shared<FieldStore>();
+  std::vector<Field*> added;
+  for (int i = 0; i < 10000; ++i) {
+    Field& f = store->Add();
+    f.VarName = "v" + std::to_string(i);
+    added.push_back(&f);
+  }
+  FieldList list;
+  for (Field* f : added) {
+    list.push_back(RefInStore(store, *f));
+  }
+  store.reset();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].get(), added[i]);
+    EXPECT_EQ(list[i]->VarName, "v" + std::to_string(i));
+  }
 }
 
 }  // namespace

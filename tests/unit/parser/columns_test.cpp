@@ -48,91 +48,91 @@ field::Field withValidations(field::Type type, std::string_view column) {
 TEST(ParseValidations, LimitsGoToLengthOrValueByType) {
   auto text = withValidations(field::TypeText, "--requerido --minimo 3");
   EXPECT_TRUE(text.Required);
-  EXPECT_EQ(text.MinLength, 3);
+  EXPECT_EQ(text.MinLength(), 3);
 
   auto number = withValidations(field::TypeNumber, "--minimo 18 --maximo 99");
-  EXPECT_EQ(number.MinValue, 18.0);
-  EXPECT_EQ(number.MaxValue, 99.0);
-  EXPECT_EQ(number.MinLength, 0);
-  EXPECT_EQ(number.MaxLength, 0);
+  EXPECT_EQ(number.MinValue(), 18.0);
+  EXPECT_EQ(number.MaxValue(), 99.0);
+  EXPECT_EQ(number.MinLength(), 0);
+  EXPECT_EQ(number.MaxLength(), 0);
 
   auto hexNumber = withValidations(field::TypeNumber, "--min 0x1p4 --max 1_000");
-  EXPECT_EQ(hexNumber.MinValue, 16.0);
-  EXPECT_EQ(hexNumber.MaxValue, 1000.0);
+  EXPECT_EQ(hexNumber.MinValue(), 16.0);
+  EXPECT_EQ(hexNumber.MaxValue(), 1000.0);
 
   auto fraction = withValidations(field::TypeText, "--minimo 2.5");
-  EXPECT_EQ(fraction.MinLength, 0);
+  EXPECT_EQ(fraction.MinLength(), 0);
 
   auto password = withValidations(field::TypePassword, "-M 10");
-  EXPECT_EQ(password.MaxLength, 10);
-  EXPECT_EQ(password.MinLength, 0);
+  EXPECT_EQ(password.MaxLength(), 10);
+  EXPECT_EQ(password.MinLength(), 0);
   password = withValidations(field::TypePassword, "-m 10");
-  EXPECT_EQ(password.MinLength, 10);
-  EXPECT_EQ(password.MaxLength, 0);
+  EXPECT_EQ(password.MinLength(), 10);
+  EXPECT_EQ(password.MaxLength(), 0);
 
   auto tooBig = withValidations(field::TypeNumber, "--maximo 1e400 --minimo 3,5");
-  EXPECT_FALSE(tooBig.MaxValue.has_value());
-  EXPECT_FALSE(tooBig.MinValue.has_value());
+  EXPECT_FALSE(tooBig.MaxValue().has_value());
+  EXPECT_FALSE(tooBig.MinValue().has_value());
 
   auto keepsEarlier = withValidations(field::TypeText, "--min 4 --min x");
-  EXPECT_EQ(keepsEarlier.MinLength, 4);
+  EXPECT_EQ(keepsEarlier.MinLength(), 4);
 }
 
 TEST(ParseValidations, NamesIgnoreCaseExceptOneLetterM) {
   auto f = withValidations(field::TypeText, "--MINIMO 3 --Requerido --AYUDA hola -E nano");
-  EXPECT_EQ(f.MinLength, 3);
+  EXPECT_EQ(f.MinLength(), 3);
   EXPECT_TRUE(f.Required);
-  EXPECT_EQ(f.Help, "hola");
-  EXPECT_EQ(f.EditorCmd, "nano");
+  EXPECT_EQ(f.Help(), "hola");
+  EXPECT_EQ(f.EditorCmd(), "nano");
   EXPECT_TRUE(withValidations(field::TypeText, "-R").Required);
-  EXPECT_EQ(withValidations(field::TypeText, "-H ayuda").Help, "ayuda");
+  EXPECT_EQ(withValidations(field::TypeText, "-H ayuda").Help(), "ayuda");
 }
 
 TEST(ParseValidations, ValueTokenIsAlwaysConsumed) {
   auto f = withValidations(field::TypeText, "--minimo --requerido");
   EXPECT_FALSE(f.Required);
-  EXPECT_EQ(f.MinLength, 0);
+  EXPECT_EQ(f.MinLength(), 0);
 
   f = withValidations(field::TypeText, "--requerido --minimo");
   EXPECT_TRUE(f.Required);
-  EXPECT_EQ(f.MinLength, 0);
+  EXPECT_EQ(f.MinLength(), 0);
 
   f = withValidations(field::TypeText, R"(--defecto "" --requerido)");
-  EXPECT_EQ(f.DefaultVal, "--requerido");
+  EXPECT_EQ(f.DefaultVal(), "--requerido");
   EXPECT_FALSE(f.Required);
 
   f = withValidations(field::TypeText, "--color rojo --ayuda --max");
-  EXPECT_EQ(f.Help, "--max");
-  EXPECT_EQ(f.MaxLength, 0);
+  EXPECT_EQ(f.Help(), "--max");
+  EXPECT_EQ(f.MaxLength(), 0);
 }
 
 TEST(ParseValidations, TextSettingsKeptVerbatimLastWins) {
   auto f = withValidations(field::TypeTextarea,
                            R"(--editor "code --wait" --ayuda 'Escriba "sí" o "no"' )"
                            R"(--defecto uno --defecto dos -d Tres)");
-  EXPECT_EQ(f.EditorCmd, "code --wait");
-  EXPECT_EQ(f.Help, R"(Escriba "sí" o "no")");
-  EXPECT_EQ(f.DefaultVal, "Tres");
+  EXPECT_EQ(f.EditorCmd(), "code --wait");
+  EXPECT_EQ(f.Help(), R"(Escriba "sí" o "no")");
+  EXPECT_EQ(f.DefaultVal(), "Tres");
 }
 
 TEST(ParseValidations, PatternCompiledWhenValid) {
   auto f = withValidations(field::TypeText, R"(--regex "^[0-9]{5}$")");
-  EXPECT_EQ(f.RegexStr, "^[0-9]{5}$");
-  ASSERT_TRUE(f.Regex);
-  EXPECT_TRUE(RE2::FullMatch("12345", *f.Regex));
+  EXPECT_EQ(f.RegexStr(), "^[0-9]{5}$");
+  ASSERT_TRUE(f.Regex());
+  EXPECT_TRUE(RE2::FullMatch("12345", *f.Regex()));
 
   auto broken = withValidations(field::TypeText, "--regex [0-9");
-  EXPECT_EQ(broken.RegexStr, "[0-9");
-  EXPECT_FALSE(broken.Regex);
+  EXPECT_EQ(broken.RegexStr(), "[0-9");
+  EXPECT_FALSE(broken.Regex());
 
   // A later broken pattern keeps the compiled one and records its own text.
   auto both = withValidations(field::TypeText, "-p ^a --patron (");
-  EXPECT_EQ(both.RegexStr, "(");
-  ASSERT_TRUE(both.Regex);
-  EXPECT_EQ(both.Regex->pattern(), "^a");
+  EXPECT_EQ(both.RegexStr(), "(");
+  ASSERT_TRUE(both.Regex());
+  EXPECT_EQ(both.Regex()->pattern(), "^a");
 
   auto huge = withValidations(field::TypeText, "--regex ((((((((((a{1000}){1000}){1000})))))))");
-  EXPECT_FALSE(huge.Regex);
+  EXPECT_FALSE(huge.Regex());
 }
 
 TEST(ParseOptionPair, KeyAndLabel) {
@@ -195,24 +195,26 @@ TEST(ParseAdditional, ToggleValues) {
 
   for (const auto& c : cases) {
     const field::Field f = line(c.Line);
-    EXPECT_EQ(f.ToggleOff, c.Off) << c.Line;
-    EXPECT_EQ(f.ToggleLabelOff, c.LabelOff) << c.Line;
-    EXPECT_EQ(f.ToggleOn, c.On) << c.Line;
-    EXPECT_EQ(f.ToggleLabelOn, c.LabelOn) << c.Line;
+    EXPECT_EQ(f.ToggleOff(), c.Off) << c.Line;
+    EXPECT_EQ(f.ToggleLabelOff(), c.LabelOff) << c.Line;
+    EXPECT_EQ(f.ToggleOn(), c.On) << c.Line;
+    EXPECT_EQ(f.ToggleLabelOn(), c.LabelOn) << c.Line;
     EXPECT_EQ(f.Value, "") << c.Line;
   }
 }
 
 TEST(ParseAdditional, StartingTextUnlessDefaultGiven) {
   EXPECT_EQ(line("nombre|Nombre|texto|--requerido --minimo 3|Alfonso").Value, "Alfonso");
-  EXPECT_EQ(line("nombre|Nombre|texto|--requerido --minimo 3|Alfonso").DefaultVal, "Alfonso");
+  // The starting text is held once, in Value; DefaultVal keeps only --defecto.
+  EXPECT_EQ(line("nombre|Nombre|texto|--requerido --minimo 3|Alfonso").DefaultVal(), "");
+  EXPECT_EQ(line("t|T|texto|--defecto A|B").DefaultVal(), "A");
   EXPECT_EQ(line("edad|Edad|numero|--minimo 18 --maximo 99|25").Value, "25");
   EXPECT_EQ(line("edad|Edad|numero||veinte").Value, "veinte");  // not validated here
   EXPECT_EQ(line("t|T|texto|--defecto A|B").Value, "A");
   EXPECT_EQ(line("|Aviso|label||texto de etiqueta").Value, "texto de etiqueta");
   const auto notes = line("notas|Observaciones|textarea|--editor vim|Escriba aquí sus notas...");
   EXPECT_EQ(notes.Value, "Escriba aquí sus notas...");
-  EXPECT_EQ(notes.EditorCmd, "vim");
+  EXPECT_EQ(notes.EditorCmd(), "vim");
 }
 
 TEST(InitFieldState, Select) {
@@ -263,12 +265,12 @@ TEST(InitFieldState, MultiselectChecksDefaultsByKeyOrLabel) {
   const std::string opts = "|boletin=Boletín Informativo, ofertas=Ofertas Especiales, x=Otra";
   auto f = line("subs|Subs|multiselect|--defecto \"ofertas, Boletín Informativo, nada\"" + opts);
   EXPECT_EQ(f.MultiValue, (std::vector<std::string>{"boletin", "ofertas"}));
-  EXPECT_EQ(f.MultiState, (std::map<std::int64_t, bool>{{0, true}, {1, true}}));
+  EXPECT_EQ(f.MultiState(), (std::map<std::int64_t, bool>{{0, true}, {1, true}}));
   EXPECT_EQ(f.Value, "ofertas, Boletín Informativo, nada");  // kept until the user changes it
 
   f = line("subs|Subs|multiselect|" + opts);
   EXPECT_TRUE(f.MultiValue.empty());
-  EXPECT_TRUE(f.MultiState.empty());
+  EXPECT_TRUE(f.MultiState().empty());
 
   // The default is always split at commas, even when options use ';'.
   f = line("s|S|multiselect|--defecto a,c|a;b;c");
@@ -303,8 +305,8 @@ TEST(ParseLine, ColumnsTrimmedAndFifthRunsToEnd) {
 TEST(ParseLine, FreshFieldHasNeutralMembers) {
   const auto f = line("a|b");
   EXPECT_FALSE(f.Required);
-  EXPECT_FALSE(f.MinValue);
-  EXPECT_FALSE(f.Regex);
+  EXPECT_FALSE(f.MinValue());
+  EXPECT_FALSE(f.Regex());
   EXPECT_EQ(f.SelectIdx, 0);
   EXPECT_FALSE(f.ToggleState);
   EXPECT_TRUE(f.Options.empty());

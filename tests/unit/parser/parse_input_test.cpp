@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ TEST(ParseInput, FieldsInLineOrderWithDuplicates) {
   EXPECT_EQ(names(*fields),
             (std::vector<std::string>{"", "nombre", "x = 1 # not a comment", "nombre", "activo"}));
   EXPECT_EQ((*fields)[0]->Type, field::TypeLabel);
-  EXPECT_EQ((*fields)[4]->ToggleOn, "Activo");
+  EXPECT_EQ((*fields)[4]->ToggleOn(), "Activo");
 }
 
 TEST(ParseInput, CrLfReadsLikeLf) {
@@ -109,6 +111,83 @@ TEST(ParseInput, LineLimitCountsTheLineFeed) {
   }
 }
 
+// The buffer takes large reads and moves the pending line to its front, so
+// the limit must hold wherever a line falls, and no line may be cut or lost.
+TEST(ParseInput, LongLinesAnywhereInALongInput) {
+  std::string head;
+  for (int i = 0; head.size() < 3 * MaxLineBytes + 123; ++i) {
+    head +=
+        "c" + std::to_string(i) + "|" + std::string(static_cast<std::size_t>(i % 97), 'y') + "\n";
+  }
+  const std::size_t headLines =
+      static_cast<std::size_t>(std::count(head.begin(), head.end(), '\n'));
+  for (std::size_t chunk : {std::size_t{0}, std::size_t{7}, std::size_t{40000}}) {
+    auto fits = parse(head + longLine(MaxLineBytes - 1) + "\n" + head + "z", chunk);
+    ASSERT_TRUE(fits) << fits.error();
+    ASSERT_EQ(fits->size(), 2 * headLines + 2);
+    EXPECT_EQ((*fits)[headLines]->Label.size(), MaxLineBytes - 3);
+    EXPECT_EQ((*fits)[headLines + 1]->VarName, "c0");
+    EXPECT_EQ(fits->back()->VarName, "z");
+
+    auto tooLong = parse(head + longLine(MaxLineBytes) + "\n" + head, chunk);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.error().find("too long"), std::string::npos);
+  }
+}
+
+// Records how much each read asks for.
+class CountingReader final : public ByteReader {
+ public:
+  explicit CountingReader(std::string data) : in_(std::move(data)) {}
+
+  text::Result<std::size_t> Read(char* buf, std::size_t n) override {
+    asked.push_back(n);
+    return in_.Read(buf, n);
+  }
+
+  std::vector<std::size_t> asked;
+
+ private:
+  StringReader in_;
+};
+
+TEST(ParseInput, AsksForLargePieces) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    text += "campo" + std::to_string(i) + "|Campo|texto||valor\n";
+  }
+  CountingReader in(text);
+  auto fields = ParseInput(in);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->size(), 20000u);
+  for (const std::size_t n : in.asked) {
+    EXPECT_GE(n, 64u * 1024u);
+  }
+}
+
+// Fields with the same pattern text share one compiled pattern.
+TEST(ParseInput, FieldsShareCompiledPatternsByText) {
+  auto fields = parse(
+      "a|A|texto|--regex ^[0-9]+$\n"
+      "b|B|texto|--regex ^[0-9]+$\n"
+      "c|C|texto|--regex ^[a-z]+$\n"
+      "d|D|texto|--regex [0-9\n"
+      "e|E|texto|--regex [0-9\n");
+  ASSERT_TRUE(fields);
+  const auto& f = *fields;
+  ASSERT_TRUE(f[0]->Regex());
+  EXPECT_EQ(f[0]->Regex().get(), f[1]->Regex().get());
+  EXPECT_NE(f[0]->Regex().get(), f[2]->Regex().get());
+  EXPECT_EQ(f[2]->Regex()->pattern(), "^[a-z]+$");
+  EXPECT_FALSE(f[3]->Regex());
+  EXPECT_FALSE(f[4]->Regex());
+  EXPECT_EQ(f[4]->RegexStr(), "[0-9");
+  f[1]->Value = "12a";
+  EXPECT_FALSE(f[1]->Validate());
+  f[0]->Value = "12";
+  EXPECT_TRUE(f[0]->Validate());
+}
+
 // Hands out some good bytes, then fails.
 class FailingReader final : public ByteReader {
  public:
@@ -158,7 +237,7 @@ TEST(ParseInput, ReadsAFileThroughItsDescriptor) {
   ::unlink(path);
   ASSERT_TRUE(fields);
   ASSERT_EQ(fields->size(), 1u);
-  EXPECT_EQ((*fields)[0]->MinValue, 18.0);
+  EXPECT_EQ((*fields)[0]->MinValue(), 18.0);
 }
 
 TEST(OpenFileReader, MissingFileNamesOperationPathAndReason) {

@@ -70,7 +70,7 @@ TEST(EditorTest, ChoosesTheFirstConfiguredOrInstalledEditor) {
   };
   for (const Case& c : cases) {
     EditorForm form;
-    form.m.Fields[1]->EditorCmd = c.own;
+    form.m.Fields[1]->SetEditorCmd(c.own);
     form.sys->Env["EDITOR"] = c.editor;
     form.sys->Env["VISUAL"] = c.visual;
     form.sys->Installed = c.installed;
@@ -284,14 +284,14 @@ TEST(FzfTest, MultiselectChecksExactlyTheChosenOptionsInOptionOrder) {
   FzfForm form(TypeMultiSelect, 12);
   field::Field& f = *form.m.Fields[0];
   f.Options[8].Key = "k2";  // shares its key with option 2
-  f.MultiState[0] = true;
-  f.MultiState[5] = true;
+  f.EditMultiState()[0] = true;
+  f.EditMultiState()[5] = true;
   form.Choose("k7\tOpción 7\nk2\tOpción 2\nnada\tNada\n");
   EXPECT_EQ(f.MultiValue, (std::vector<std::string>{"k2", "k7", "k2"}));
   EXPECT_EQ(f.Value, "k2,k7,k2");
-  EXPECT_FALSE(f.MultiState[0]);
-  EXPECT_FALSE(f.MultiState[5]);
-  EXPECT_TRUE(f.MultiState[8]);
+  EXPECT_FALSE(f.EditMultiState()[0]);
+  EXPECT_FALSE(f.EditMultiState()[5]);
+  EXPECT_TRUE(f.EditMultiState()[8]);
   EXPECT_EQ(form.m.StatusMsg, SelectedStatus);
 }
 
@@ -326,11 +326,11 @@ TEST(FzfTest, MessagesForFieldsThatDoNotExistAreIgnored) {
 
 TEST(SyncMultiSelectTest, RebuildsTheAnswerInOptionOrder) {
   auto f = ListField(TypeMultiSelect, 4);
-  f->MultiState = {{3, true}, {1, true}, {2, false}, {9, true}, {-1, true}};
+  f->EditMultiState() = {{3, true}, {1, true}, {2, false}, {9, true}, {-1, true}};
   syncMultiSelectValues(*f);
   EXPECT_EQ(f->MultiValue, (std::vector<std::string>{"k1", "k3"}));
   EXPECT_EQ(f->Value, "k1,k3");
-  f->MultiState.clear();
+  f->EditMultiState().clear();
   syncMultiSelectValues(*f);
   EXPECT_TRUE(f->MultiValue.empty());
   EXPECT_EQ(f->Value, "");

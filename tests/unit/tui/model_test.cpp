@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "unit/tui/form_fixture.h"
@@ -85,14 +86,32 @@ TEST(NewModelTest, InputCutsLongStartingTextButFieldKeepsItUntilAKey) {
   EXPECT_EQ(m.Fields[0]->Value, std::string(256, 'a'));
 }
 
-TEST(NewModelTest, InputsShowTheirTypeSettings) {
-  Model m =
-      NewModel({MakeField(TypePassword, "abc"), MakeField(TypeDate), MakeField(TypeNumber)}, "t");
-  const std::string password = m.Inputs[0].View();
-  EXPECT_NE(password.find("•••"), std::string::npos) << password;
-  EXPECT_EQ(password.find("abc"), std::string::npos) << password;
-  EXPECT_NE(m.Inputs[1].View().find("AAAA-MM-DD"), std::string::npos);
-  EXPECT_NE(m.Inputs[2].View().find("Ingrese número"), std::string::npos);
+// An input is configured when its field first takes the focus; before that
+// the form draws a stand-in that must look exactly the same.
+TEST(NewModelTest, InputsShowTheirTypeSettingsBeforeAndAfterTheFocus) {
+  Model m = NewModel({MakeField(TypeText), MakeField(TypePassword, "abc"), MakeField(TypeDate),
+                      MakeField(TypeNumber), MakeField(TypeText, std::string(300, 'x'))},
+                     "t");
+  std::array<std::string, 4> before;
+  for (std::size_t i = 1; i < m.Fields.size(); ++i) {
+    widgets::TextInput scratch;
+    before[i - 1] = m.inputFor(i, scratch).View();
+  }
+  EXPECT_NE(before[0].find("•••"), std::string::npos) << before[0];
+  EXPECT_EQ(before[0].find("abc"), std::string::npos) << before[0];
+  EXPECT_NE(before[1].find("AAAA-MM-DD"), std::string::npos);
+  EXPECT_NE(before[2].find("Ingrese número"), std::string::npos);
+
+  for (std::size_t i = 1; i < m.Fields.size(); ++i) {
+    m.setFocus(static_cast<std::int64_t>(i));
+  }
+  m.setFocus(0);
+  for (std::size_t i = 1; i < m.Fields.size(); ++i) {
+    widgets::TextInput scratch;
+    EXPECT_EQ(&m.inputFor(i, scratch), &m.Inputs[i]);
+    EXPECT_EQ(m.Inputs[i].View(), before[i - 1]) << i;
+  }
+  EXPECT_EQ(m.Fields[4]->Value, std::string(300, 'x'));  // until a key reaches the input
 }
 
 TEST(FocusRingTest, OnlyLabelsAlternateBetweenTheButtons) {

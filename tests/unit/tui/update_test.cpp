@@ -234,7 +234,7 @@ TEST(UpdateTest, MultiselectChecksUnderTheCursorAndKeepsTheFocus) {
 TEST(UpdateTest, MultiselectWithoutOptionsIgnoresChecking) {
   Model m = NewModel({ListField(TypeMultiSelect, 0)}, "t");
   Press(m, " ");
-  EXPECT_TRUE(m.Fields[0]->MultiState.empty());
+  EXPECT_TRUE(m.Fields[0]->MultiState().empty());
   EXPECT_EQ(m.Fields[0]->Value, "");
 }
 

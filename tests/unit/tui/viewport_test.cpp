@@ -78,7 +78,7 @@ TEST(ViewportTest, FieldTallerThanTheBudgetStandsAlone) {
   EXPECT_EQ(m.ScrollTop, 2);
   // Also as the last field with the focus on a button.
   auto tall = MakeField(TypeTextarea);
-  tall->Help = "ayuda";  // 13 lines, the help line and the empty line: 15
+  tall->SetHelp("ayuda");  // 13 lines, the help line and the empty line: 15
   Model last = NewModel({MakeField(TypeText), tall}, "t");
   last.setFocus(last.acceptBtnIndex());
   EXPECT_EQ(last.ScrollTop, 1);
@@ -180,7 +180,7 @@ TEST(ViewportTest, MatchesTheRangeSumRuleOnMixedHeights) {
         break;
       case 3: {
         auto f = MakeField(TypeText);
-        f->Help = "ayuda";
+        f->SetHelp("ayuda");
         fields.push_back(f);
         break;
       }

@@ -37,7 +37,7 @@ class RenderFieldTest : public testing::PinnedProfile {};
 std::vector<std::string> ControlLines(const FieldRef& f, bool focused) {
   const Model m = MakeModel({f}, focused ? 0 : 1);
   auto lines = PlainLines(m.renderField(0));
-  const std::size_t tail = (f->Error.empty() && f->Help.empty()) ? 1 : 2;
+  const std::size_t tail = (f->Error.empty() && f->Help().empty()) ? 1 : 2;
   return {lines.begin() + 1, lines.end() - static_cast<std::ptrdiff_t>(tail)};
 }
 
@@ -50,7 +50,7 @@ TEST_F(RenderFieldTest, TextFieldBlockUnfocusedWithHelp) {
   FieldRef f = MakeField(field::TypeText, "Nombre", "NOMBRE");
   f->Required = true;
   f->Value = "abc";
-  f->Help = "Su nombre";
+  f->SetHelp("Su nombre");
   const Model m = MakeModel({f}, 1);
 
   std::vector<std::string> want{"  Nombre (NOMBRE) *"};
@@ -100,7 +100,7 @@ TEST_F(RenderFieldTest, LabelLineAndFrameStyleFollowFocus) {
 
 TEST_F(RenderFieldTest, ErrorHidesHelp) {
   FieldRef f = MakeField(field::TypeText, "Edad", "EDAD");
-  f->Help = "En años";
+  f->SetHelp("En años");
   f->Error = "Campo obligatorio";
   const Model m = MakeModel({f}, 0);
   const std::string block = m.renderField(0);
@@ -113,7 +113,7 @@ TEST_F(RenderFieldTest, ErrorHidesHelp) {
 TEST_F(RenderFieldTest, LabelFieldIsATitleBarWithoutFinalBreak) {
   FieldRef f = MakeField(field::TypeLabel, "Datos", "IGNORADO");
   f->Required = true;
-  f->Help = "ignorada";
+  f->SetHelp("ignorada");
   const Model m = MakeModel({f}, 1);
   EXPECT_THAT(PlainLines(m.renderField(0)),
               ElementsAreArray(std::vector<std::string>{" ── Datos ── ", std::string(13, ' ')}));
@@ -200,7 +200,7 @@ TEST_F(RenderFieldTest, MultiSelectMarksChecksAndSummary) {
   for (const auto& c : cases) {
     FieldRef f = WithOptions(MakeField(field::TypeMultiSelect, "Grupos", "G"), c.count);
     f->SelectIdx = c.selectIdx;
-    f->MultiState = c.state;
+    f->EditMultiState() = c.state;
     f->MultiValue = c.multiValue;
     auto want = IndentedBox(c.inner);
     want.back() += c.hint;
@@ -211,7 +211,7 @@ TEST_F(RenderFieldTest, MultiSelectMarksChecksAndSummary) {
 
 TEST_F(RenderFieldTest, MultiSelectCheckBoxStyles) {
   FieldRef f = WithOptions(MakeField(field::TypeMultiSelect, "Grupos", "G"), 2);
-  f->MultiState = {{0, true}};
+  f->EditMultiState() = {{0, true}};
   const Model m = MakeModel({f}, 1);
   EXPECT_THAT(m.renderField(0),
               HasSubstr("\x1b[1;38;5;35m[x] Op1\x1b[0m    \x1b[38;5;244m[ ] Op2\x1b[0m"));
@@ -361,7 +361,7 @@ TEST_F(RenderFieldTest, HeightTableMatchesDrawing) {
   for (const auto& c : cases) {
     FieldRef f = WithOptions(MakeField(c.type, "Campo", "C"), c.options);
     if (c.message) {
-      f->Help = "ayuda";
+      f->SetHelp("ayuda");
     }
     const Model m = MakeModel({f}, c.focused ? 0 : 1);
     EXPECT_EQ(m.fieldHeight(0), c.height) << c.name;
@@ -380,7 +380,7 @@ TEST_F(RenderFieldTest, HeightAlwaysEqualsDrawnLines) {
       for (int variant = 0; variant < 8; ++variant) {
         FieldRef f = WithOptions(MakeField(type, "Campo", "C"), options);
         f->Error = (variant & 1) ? "mal" : "";
-        f->Help = (variant & 2) ? "ayuda" : "";
+        f->SetHelp((variant & 2) ? "ayuda" : "");
         const bool focused = (variant & 4) != 0;
         f->SelectIdx = static_cast<std::int64_t>(options);  // past the end: "Ninguno"
         const Model m = MakeModel({f}, focused ? 0 : 1);
@@ -436,7 +436,7 @@ TEST(RenderFieldSafetyTest, ControlCharactersNeverReachTheTerminal) {
   std::vector<FieldRef> fields;
   FieldRef label = MakeField(field::TypeLabel, "T" + bad);
   FieldRef text = MakeField(field::TypeText, "L" + bad, "V" + bad);
-  text->Help = "H" + bad;
+  text->SetHelp("H" + bad);
   FieldRef err = MakeField(field::TypeNumber, "N", "N");
   err->Error = "E" + bad;
   FieldRef select = WithOptions(MakeField(field::TypeSelect, "S", "S"), 3);
@@ -448,8 +448,7 @@ TEST(RenderFieldSafetyTest, ControlCharactersNeverReachTheTerminal) {
   FieldRef longMulti = WithOptions(MakeField(field::TypeMultiSelect, "M", "M"), 11);
   longMulti->MultiValue = {"K" + bad};
   FieldRef toggle = MakeField(field::TypeToggle, "G", "G");
-  toggle->ToggleLabelOn = "On" + bad;
-  toggle->ToggleLabelOff = "Off" + bad;
+  toggle->SetToggleTexts("true", "false", "On" + bad, "Off" + bad);
   const Model m = MakeModel({label, text, err, select, longSelect, multi, longMulti, toggle}, 1);
 
   for (std::size_t i = 0; i < m.Fields.size(); ++i) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "text/utf8.h"
 #include "text/width.h"
 #include "unit/widgets/keys.h"
 
@@ -340,6 +344,40 @@ TEST_F(TextAreaTest, CopiesAreIndependent) {
   a = b;
   Press(b, {"backspace"});
   EXPECT_EQ(a.Value(), "abc\n");
+}
+
+// The form validates the text's length after every key from the count the
+// text area keeps, so the count must follow every kind of edit exactly.
+TEST_F(TextAreaTest, CharCountFollowsEveryEdit) {
+  const struct {
+    const char* What;
+    std::string Start;
+    std::vector<Key> Keys;
+  } cases[] = {
+      {"typing wide and multi-byte characters", "a", {T("ñ漢😀"), T("x")}},
+      {"enter and backspace across lines", "uno\ndos", {"home", "backspace", "enter", "enter"}},
+      {"delete joins the next line", "uno\ndos\ntres", {"ctrl+home", "end", "delete", "delete"}},
+      {"paste of several lines, tabs and CR", "ab", {"left", P("x\ty\r\nz\n\nw")}},
+      {"kill to line end and start",
+       "hola mundo\nadiós",
+       {"ctrl+home", "right", "ctrl+k", "down", "end", "ctrl+u"}},
+      {"word deletes", "uno dos tres", {"alt+backspace", "ctrl+w", "home", "alt+d"}},
+      {"case changes and transpose", "ñandú ágil", {"ctrl+home", "alt+u", "alt+l", "ctrl+t"}},
+      {"enter refused at the line limit", std::string(98, '\n'), {"enter", "enter", T("z")}},
+  };
+
+  for (const auto& c : cases) {
+    TextArea a = Focused(c.Start);
+    EXPECT_EQ(a.CharCount(), text::CountRunes(a.Value())) << c.What << " (start)";
+    for (const Key& k : c.Keys) {
+      a.Update(k.Msg);
+      EXPECT_EQ(a.CharCount(), text::CountRunes(a.Value())) << c.What;
+    }
+    std::string copy = "old text with its own storage";
+    a.CopyValueTo(copy);
+    EXPECT_EQ(copy, a.Value()) << c.What;
+  }
+  EXPECT_EQ(TextArea().CharCount(), 0u);
 }
 
 }  // namespace
