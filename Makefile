@@ -11,7 +11,7 @@ DESTDIR ?=
 RELEASE_DIR ?= build-release
 GENERATOR ?= Ninja
 
-.PHONY: deps build build-asan test test-plain test-asan demo bench fuzz install uninstall \
+.PHONY: deps build build-asan test test-plain test-asan demo bench bench-targets fuzz install uninstall \
 	release deb clean format format-check
 
 deps:
@@ -73,6 +73,12 @@ bench:
 	@scripts/install-deps bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDRAVONT_TESTS=OFF -DDRAVONT_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
+
+# Every performance target with its measured value and PASS or FAIL; PEER=dialog
+# adds dialog --form's figures. Run it on a quiet machine.
+bench-targets:
+	@scripts/install-deps bench
+	bench/run-targets
 
 fuzz:
 	@scripts/install-deps fuzz
