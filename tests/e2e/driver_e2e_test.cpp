@@ -455,11 +455,25 @@ TEST_F(DriverTest, BurstsOfRandomInputAndResizesNeverBreakTheTerminal) {
       }
     }
     s.Resize(40, 100);
-    ASSERT_TRUE(s.WaitQuiet());
-    s.Send("\x03");  // ctrl+c
+    // The bursts can tab to a button and press it, and a Ctrl+E still queued
+    // hands the terminal to the editor. Ctrl+C is sent only while the form
+    // waits for keys; typed at any other time it is a real SIGINT for the
+    // editor, or for a program that has already given the terminal back.
+    bool formUp = false;
+    ASSERT_TRUE(s.WaitUntil([&] {
+      formUp = s.AwaitsKeys();
+      return formUp || !s.Running();
+    })) << s.ScreenText();
+    if (formUp) {
+      s.Send(CtrlC);
+    }
     const auto status = s.WaitExit();
     ASSERT_TRUE(status.has_value()) << s.ScreenText();
     EXPECT_TRUE(status->Exited) << "ended by signal " << status->Signal;
+    if (formUp) {
+      EXPECT_EQ(status->Code, 1) << s.ScreenText();
+      EXPECT_EQ(s.Stdout(), "");
+    }
     EXPECT_TRUE(SameTermios(s.TermiosBefore(), s.TermiosNow()));
   }
 }

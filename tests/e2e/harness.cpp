@@ -252,22 +252,32 @@ void PtySession::Signal(int sig) {
   }
 }
 
+bool PtySession::AwaitsKeys(std::chrono::milliseconds quiet) const {
+  const termios now = TermiosNow();
+  int unread = 0;
+  return (now.c_lflag & (ICANON | ISIG)) == 0 && ::ioctl(slave_, FIONREAD, &unread) == 0 &&
+         unread == 0 && Clock::now() - lastOutput_ >= quiet;
+}
+
+bool PtySession::reap() {
+  if (exit_) {
+    return true;
+  }
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) {
+    return false;
+  }
+  exit_ = ExitStatus{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+                     WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+  return true;
+}
+
+bool PtySession::Running() {
+  return !reap();
+}
+
 std::optional<ExitStatus> PtySession::WaitExit(std::chrono::milliseconds timeout) {
-  const bool ended = WaitUntil(
-      [&] {
-        if (exit_) {
-          return true;
-        }
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) {
-          return false;
-        }
-        exit_ = ExitStatus{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
-                           WIFSIGNALED(status) ? WTERMSIG(status) : 0};
-        return true;
-      },
-      timeout);
-  if (!ended) {
+  if (!WaitUntil([&] { return reap(); }, timeout)) {
     return std::nullopt;
   }
   // Read what is left: the pty until it is idle, standard output to its end

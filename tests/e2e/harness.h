@@ -65,6 +65,12 @@ class PtySession {
   bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
   // Waits until nothing has been drawn for `quiet`; false at the deadline.
   bool WaitQuiet(std::chrono::milliseconds quiet = 150ms, std::chrono::milliseconds timeout = 5s);
+  // True while the program waits for keys: the terminal in raw mode, every
+  // typed byte read and nothing drawn for `quiet`. Only then is a typed ctrl+c
+  // a key for it; otherwise it may be a signal for whoever holds the terminal.
+  bool AwaitsKeys(std::chrono::milliseconds quiet = 150ms) const;
+  // False once the program has ended (its status is kept for WaitExit).
+  bool Running();
   // Gives the terminal a new size; the program gets SIGWINCH.
   void Resize(int rows, int cols);
   // Sends `sig` to the program.
@@ -97,6 +103,8 @@ class PtySession {
 
   // Reads what is ready within `timeout`; true when something arrived.
   bool pump(std::chrono::milliseconds timeout);
+  // Collects the exit status if the program has ended; true once it has.
+  bool reap();
 
   VtermScreen screen_;
   int master_ = -1;

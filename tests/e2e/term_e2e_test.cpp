@@ -126,6 +126,34 @@ TEST(TermE2eTest, ExternalProgramOutcomes) {
   }
 }
 
+TEST(TermE2eTest, KeyboardSignalsDuringAnExternalProgramAreThatProgramsAlone) {
+  struct Case {
+    const char* Key;
+    const char* Shown;
+  };
+
+  const Case cases[] = {
+      {"\x03", "exec: error el programa terminó por la señal 2"},  // ctrl+c
+      {"\x1c", "exec: error el programa terminó por la señal 3"},  // ctrl+backslash
+  };
+  for (const auto& c : cases) {
+    // The program waits for a line on the released terminal, where the key
+    // is a signal for everyone in the foreground, the loop included.
+    auto s = startDemo("printf 'waiting'; read line");
+    s->Send("x");
+    ASSERT_TRUE(s->WaitFor("waiting")) << s->ScreenText();
+    s->Send(c.Key);
+    EXPECT_TRUE(s->WaitFor(c.Shown)) << s->ScreenText();
+    EXPECT_TRUE(s->WaitUntil([&] { return s->AwaitsKeys(); }));
+    s->Send("q");
+    const auto status = s->WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->Exited) << "ended by signal " << status->Signal;
+    EXPECT_EQ(s->Stdout(), "bye\n");
+    EXPECT_TRUE(SameTermios(s->TermiosBefore(), s->TermiosNow()));
+  }
+}
+
 TEST(TermE2eTest, KeysComeFromTheTerminalWhenStandardInputIsAPipe) {
   auto s = startDemo("true", "a definition\n");
   s->Send("zq");
