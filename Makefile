@@ -3,8 +3,9 @@
 # build-asan/ (AddressSanitizer + UndefinedBehaviorSanitizer).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build build-asan test test-plain test-asan demo bench fuzz install clean format
+.PHONY: deps build build-asan test test-plain test-asan demo bench fuzz fuzz-run install clean format
 
 deps:
 	@scripts/install-deps
@@ -39,8 +40,12 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 
 fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DDRAVONT_TESTS=OFF -DDRAVONT_FUZZ=ON
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" -DDRAVONT_TESTS=OFF -DDRAVONT_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each (default 60): make fuzz-run FUZZ_SECONDS=600
+fuzz-run: fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-run
 
 install: build
 	cmake --install build

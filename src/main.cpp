@@ -19,10 +19,12 @@
 
 #include "cli/options.h"
 #include "exporter/bash.h"
+#include "exporter/safety.h"
 #include "parser/byte_reader.h"
 #include "parser/parser.h"
 #include "style/style.h"
 #include "term/posix/colour.h"
+#include "term/posix/locale.h"
 #include "term/posix/program.h"
 #include "term/posix/system.h"
 #include "tui/model.h"
@@ -111,6 +113,12 @@ int openSource(const std::string& path, Source* src) {
 int printAnswers(const field::FieldList& fields) {
   // Without this a closed pipe would kill the process silently.
   std::signal(SIGPIPE, SIG_IGN);
+  // An answer the shell would read altered (or run) is not printed at all.
+  if (auto exportable =
+          exporter::CheckExportable(fields, term::posix::ShellCharsetFromEnvironment());
+      !exportable) {
+    return fail("Error: " + exportable.error() + ".\n");
+  }
   const std::string answers = exporter::FormatBashExports(fields);
   int err = 0;
   bool written = writeAll(STDOUT_FILENO, answers, &err);

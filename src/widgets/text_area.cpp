@@ -138,6 +138,14 @@ void TextArea::Update(const term::KeyMsg& key) {
     s.GoalX = -1;
     insertAreaLines(s, {typedRunes(key.Text)});
   }
+  // Lines are kept as bytes: undecodable bytes that an edit put side by side
+  // may now read as one character (a control one, even), leaving the column
+  // past the line's end.
+  std::u32string cur = decodeRunes(s.Lines[s.Row]);
+  s.Col = std::min(s.Col, cur.size());
+  if (dropControls(cur, s.Col)) {
+    s.Lines[s.Row] = encodeRunes(cur);
+  }
   fixAreaScroll(s);
 }
 
