@@ -59,20 +59,22 @@ std::string encodeRunes(std::u32string_view runes) {
 }
 
 void rejoinCarriedBytes(std::u32string& runes, std::size_t& pos) {
-  if (std::none_of(runes.begin(), runes.end(), isCarriedByte)) {
-    return;
-  }
-  const std::size_t cursorByte = encodeRunes(runes.substr(0, pos)).size();
-  std::u32string joined = decodeRunes(encodeRunes(runes));
-  // The cursor goes after a character that now spans it.
-  std::size_t byte = 0;
-  pos = 0;
-  while (pos < joined.size() && byte < cursorByte) {
-    byte += encodeRunes(joined.substr(pos, 1)).size();
-    ++pos;
-  }
-  runes = std::move(joined);
-  dropControls(runes, pos);
+  // Dropping a control character can bring more carried bytes together.
+  do {
+    if (std::none_of(runes.begin(), runes.end(), isCarriedByte)) {
+      return;
+    }
+    const std::size_t cursorByte = encodeRunes(runes.substr(0, pos)).size();
+    std::u32string joined = decodeRunes(encodeRunes(runes));
+    // The cursor goes after a character that now spans it.
+    std::size_t byte = 0;
+    pos = 0;
+    while (pos < joined.size() && byte < cursorByte) {
+      byte += encodeRunes(joined.substr(pos, 1)).size();
+      ++pos;
+    }
+    runes = std::move(joined);
+  } while (dropControls(runes, pos));
 }
 
 bool dropControls(std::u32string& runes, std::size_t& pos) {
