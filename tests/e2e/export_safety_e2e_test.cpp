@@ -1,0 +1,129 @@
+// The answers as the calling shell evaluates them, end to end: a shell runs
+// dravont in a pseudo-terminal, the form is accepted, and the shell evals what
+// came out. Under a double-byte locale a value with non-ASCII bytes, and under
+// any locale a value with a NUL byte, must give no assignments at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "harness.h"
+#include "run_plain.h"
+#include "unit/exporter/scratch_locale.h"
+
+namespace dravont::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* F2 = "\x1bOQ";
+
+// Evaluates dravont's answers and reports its status, whether it printed
+// anything, and the value of v.
+constexpr const char* EvalScript =
+    "out=$(\"$0\" \"$1\"); st=$?; eval \"$out\"; "
+    "printf 'status=%s out=%s v=%s' \"$st\" \"${out:+some}\" \"$v\"";
+
+class ExportSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("dravont_safety_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    marker_ = (dir_ / "ran").string();
+  }
+
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  // Runs the form under `shell` with `env`, accepts it with F2 and returns
+  // what the shell printed; the screen shows dravont's message.
+  std::string acceptUnder(const std::string& form,
+                          std::vector<std::pair<std::string, std::string>> env,
+                          std::string* screen) {
+    SpawnOptions opts;
+    opts.Argv = {"/bin/bash", "-c", EvalScript, DRAVONT_BIN, form};
+    opts.Env = std::move(env);
+    auto session = PtySession::Start(opts);
+    if (!session) {
+      ADD_FAILURE() << session.error();
+      return {};
+    }
+    PtySession& s = **session;
+    EXPECT_TRUE(s.WaitFor("Cancelar (Esc)")) << s.ScreenText();
+    s.Send(F2);
+    const auto status = s.WaitExit();
+    EXPECT_TRUE(status && status->Exited && status->Code == 0) << s.ScreenText();
+    EXPECT_TRUE(SameTermios(s.TermiosBefore(), s.TermiosNow()));
+    *screen = s.ScreenText();
+    return s.Stdout();
+  }
+
+  fs::path dir_;
+  std::string marker_;
+};
+
+// A value that, escaped byte by byte, closes its quotes early under GBK and
+// runs `touch`: 0x81 takes the escaping backslash as its second byte.
+std::string injection(const std::string& marker) {
+  return "\x81\"; touch " + marker + "; v=\x81\"";
+}
+
+TEST_F(ExportSafetyTest, GbkShellGetsNothingFromANonAsciiValue) {
+  auto locpath = testing::SharedScratchLocales().Build("zh_CN.GBK", "zh_CN", "GBK");
+  if (!locpath) {
+    GTEST_SKIP() << "cannot make the zh_CN.GBK locale: " << locpath.error();
+  }
+  const std::vector<std::pair<std::string, std::string>> gbk = {{"LC_ALL", "zh_CN.GBK"},
+                                                                {"LOCPATH", *locpath}};
+  // The fault itself: the plain escaping of the value, evaluated by bash
+  // under GBK, runs the command. Without it this test would prove nothing.
+  const std::string escaped =
+      write("escaped.sh", "v=\"\x81\\\"; touch " + marker_ + "; v=\x81\\\"\"\n");
+  PlainOptions probe;
+  probe.Argv = {"/usr/bin/env",
+                "LC_ALL=zh_CN.GBK",
+                "LOCPATH=" + *locpath,
+                "bash",
+                "-c",
+                "eval \"$(cat \"$0\")\"",
+                escaped};
+  RunPlain(probe);
+  if (!fs::exists(marker_)) {
+    GTEST_SKIP() << "bash does not read GBK here, so the escaping cannot be attacked";
+  }
+  fs::remove(marker_);
+
+  const std::string form =
+      write("form.txt", "ok|Bien|texto||ascii\nv|Valor|texto||" + injection(marker_) + "\n");
+  std::string screen;
+  EXPECT_EQ(acceptUnder(form, gbk, &screen), "status=1 out= v=");
+  EXPECT_FALSE(fs::exists(marker_));
+  EXPECT_NE(screen.find("'v'"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("UTF-8"), std::string::npos) << screen;
+
+  // The same answers under UTF-8 are exported, and read back unharmed.
+  EXPECT_EQ(acceptUnder(form, {{"LC_ALL", "C.UTF-8"}}, &screen),
+            "status=0 out=some v=" + injection(marker_));
+  EXPECT_FALSE(fs::exists(marker_));
+}
+
+TEST_F(ExportSafetyTest, NulInAValueGivesNothing) {
+  const std::string form =
+      write("form.txt", std::string("ok|Bien|texto||x\nconnul|Valor|texto||a\0b\n", 41));
+  std::string screen;
+  EXPECT_EQ(acceptUnder(form, {{"LC_ALL", "C.UTF-8"}}, &screen), "status=1 out= v=");
+  EXPECT_NE(screen.find("'connul'"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("byte nulo"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace dravont::e2e
