@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,5 +185,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run(argc, argv);
+  // Running out of memory (a huge definition under a memory limit) unwinds
+  // to here, the terminal restored on the way, instead of aborting.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("Error: memoria insuficiente para procesar el formulario.\n");
+  }
 }

@@ -41,9 +41,10 @@ dravont_e2e_test(driver_e2e_test
 # Outside programs started by the form: stand-ins and the real fzf and vim.
 dravont_e2e_test(external_e2e_test ${CMAKE_CURRENT_LIST_DIR}/external_e2e_test.cpp)
 
-# The answers through a real shell, under hostile locales and bytes.
-dravont_e2e_test(export_safety_e2e_test
-  ${CMAKE_CURRENT_LIST_DIR}/export_safety_e2e_test.cpp
+# The answers through a real shell under hostile locales and bytes, and
+# the program under hostile limits.
+dravont_e2e_test(hardening_e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/hardening_e2e_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_plain.cpp
 )
-target_include_directories(export_safety_e2e_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(hardening_e2e_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

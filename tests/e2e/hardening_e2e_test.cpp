@@ -1,7 +1,9 @@
-// The answers as the calling shell evaluates them, end to end: a shell runs
-// dravont in a pseudo-terminal, the form is accepted, and the shell evals what
-// came out. Under a double-byte locale a value with non-ASCII bytes, and under
-// any locale a value with a NUL byte, must give no assignments at all.
+// The program against what a hostile environment can do, end to end. The
+// answers as the calling shell evaluates them: a shell runs dravont in a
+// pseudo-terminal, the form is accepted, and the shell evals what came out.
+// Under a double-byte locale a value with non-ASCII bytes, and under any
+// locale a value with a NUL byte, must give no assignments at all. And a
+// memory limit too small for the definition ends the run with a message.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ constexpr const char* EvalScript =
     "out=$(\"$0\" \"$1\"); st=$?; eval \"$out\"; "
     "printf 'status=%s out=%s v=%s' \"$st\" \"${out:+some}\" \"$v\"";
 
-class ExportSafetyTest : public ::testing::Test {
+class HardeningTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -77,7 +79,7 @@ std::string injection(const std::string& marker) {
   return "\x81\"; touch " + marker + "; v=\x81\"";
 }
 
-TEST_F(ExportSafetyTest, GbkShellGetsNothingFromANonAsciiValue) {
+TEST_F(HardeningTest, GbkShellGetsNothingFromANonAsciiValue) {
   auto locpath = testing::SharedScratchLocales().Build("zh_CN.GBK", "zh_CN", "GBK");
   if (!locpath) {
     GTEST_SKIP() << "cannot make the zh_CN.GBK locale: " << locpath.error();
@@ -116,13 +118,37 @@ TEST_F(ExportSafetyTest, GbkShellGetsNothingFromANonAsciiValue) {
   EXPECT_FALSE(fs::exists(marker_));
 }
 
-TEST_F(ExportSafetyTest, NulInAValueGivesNothing) {
+TEST_F(HardeningTest, NulInAValueGivesNothing) {
   const std::string form =
       write("form.txt", std::string("ok|Bien|texto||x\nconnul|Valor|texto||a\0b\n", 41));
   std::string screen;
   EXPECT_EQ(acceptUnder(form, {{"LC_ALL", "C.UTF-8"}}, &screen), "status=1 out= v=");
   EXPECT_NE(screen.find("'connul'"), std::string::npos) << screen;
   EXPECT_NE(screen.find("byte nulo"), std::string::npos) << screen;
+}
+
+TEST_F(HardeningTest, RunningOutOfMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  std::string big;
+  for (int i = 0; i < 100000; ++i) {
+    big += "v" + std::to_string(i) + "|Campo " + std::to_string(i) + "|texto||valor\n";
+  }
+  const std::string form = write("big.txt", big);
+  SpawnOptions opts;
+  // Enough for the program to start, not for a hundred thousand fields.
+  opts.Argv = {"/bin/sh", "-c", "ulimit -v 40000 && exec \"$0\" \"$1\"", DRAVONT_BIN, form};
+  auto session = PtySession::Start(opts);
+  ASSERT_TRUE(session) << session.error();
+  PtySession& s = **session;
+  const auto status = s.WaitExit(20s);
+  ASSERT_TRUE(status) << s.ScreenText();
+  EXPECT_TRUE(status->Exited && status->Code == 1) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("memoria insuficiente"), std::string::npos) << s.ScreenText();
+  EXPECT_EQ(s.Stdout(), "");
+  EXPECT_TRUE(SameTermios(s.TermiosBefore(), s.TermiosNow()));
+#endif
 }
 
 }  // namespace
