@@ -3,6 +3,7 @@
 #include <array>
 
 #include "exporter/bash.h"
+#include "text/utf8.h"
 
 namespace dravont::exporter {
 
