@@ -127,6 +127,53 @@ TEST_F(HardeningTest, NulInAValueGivesNothing) {
   EXPECT_NE(screen.find("byte nulo"), std::string::npos) << screen;
 }
 
+// Terminal sequences of every family, in every column of every field type
+// and in the title: shown on the screen, focused, and in validation messages,
+// none reaches the terminal as a sequence.
+TEST_F(HardeningTest, ControlSequencesInTheDefinitionNeverReachTheTerminal) {
+  const std::string sequences[] = {
+      "\x1b]52;c;SGVsbG8=\x07",                 // OSC 52: set the clipboard
+      "\x1b]8;;http://x\x1b\\l\x1b]8;;\x1b\\",  // OSC 8: a hyperlink
+      "\x1bP+q544e\x1b\\",                      // DCS: request a capability
+      "\x1b[2J",                                // CSI: clear the screen
+      "\xc2\x9b"
+      "2J\xc2\x9d"
+      "0;t\xc2\x9c\xc2\x90q\xc2\x9c",  // C1 CSI, OSC, ST and DCS as UTF-8
+      "\x07\x08\x0e",                  // bell, backspace, shift out
+  };
+  for (const std::string& seq : sequences) {
+    const std::string x = "a" + seq + "z";
+    std::string def;
+    def += "t" + x + "|T" + x + "|texto|--requerido --patron ^" + x + "$ --ayuda h" + x + "|d" + x +
+           "\n";
+    def += "n|N" + x + "|numero|--min 5 --ayuda h" + x + "|1\n";
+    def += "s|S" + x + "|select||k" + x + ":O" + x + ",k2:P" + x + "\n";
+    def += "m|M" + x + "|multiselect||k" + x + ":X" + x + "\n";
+    def += "o|O" + x + "|toggle||on" + x + "|off" + x + "\n";
+    def += "a|A" + x + "|textarea||x" + x + "\\ny" + x + "\n";
+    def += "|H" + x + "|label\n";
+    SpawnOptions opts;
+    opts.Argv = {DRAVONT_BIN, "-t", "T" + x, write("form.txt", def)};
+    auto session = PtySession::Start(opts);
+    ASSERT_TRUE(session) << session.error();
+    PtySession& s = **session;
+    ASSERT_TRUE(s.WaitFor("Cancelar (Esc)")) << s.ScreenText();
+    s.Send("\x1bOQ");  // F2: every validation message shows
+    ASSERT_TRUE(s.WaitQuiet());
+    for (const char* key : {"\t", "\t", "\t", "\t", "\t", " "}) {
+      s.Send(key);
+      ASSERT_TRUE(s.WaitQuiet());
+    }
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitExit());
+    const std::string& drawn = s.Drawn();
+    for (const std::string bad : {"\x1b]", "\x1bP", "\x1b[2J", "\xc2\x9b", "\xc2\x9d", "\xc2\x90",
+                                  "\x07", "\x08", "\x0e"}) {
+      EXPECT_EQ(drawn.find(bad), std::string::npos) << "sequence " << seq.substr(1, 3);
+    }
+  }
+}
+
 TEST_F(HardeningTest, RunningOutOfMemoryEndsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
