@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "unit/exporter/make_field.h"
 #include "unit/exporter/scratch_locale.h"
 
 namespace dravont::exporter {
@@ -18,13 +19,7 @@ namespace {
 
 using field::FieldList;
 
-field::FieldRef make(std::string name, field::Type type, std::string value) {
-  auto f = std::make_shared<field::Field>();
-  f->VarName = std::move(name);
-  f->Type = type;
-  f->Value = std::move(value);
-  return f;
-}
+constexpr auto make = testing::MakeField;
 
 TEST(EscapeBashString, OnlyTheFourSpecialCharacters) {
   EXPECT_EQ(EscapeBashString(R"("$`\)"), R"(\"\$\`\\)");

@@ -5,16 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "unit/exporter/make_field.h"
+
 namespace dravont::exporter {
 namespace {
 
-field::FieldRef make(std::string name, field::Type type, std::string value) {
-  auto f = std::make_shared<field::Field>();
-  f->VarName = std::move(name);
-  f->Type = type;
-  f->Value = std::move(value);
-  return f;
-}
+constexpr auto make = testing::MakeField;
 
 TEST(ClassifyCodeset, DoubleByteSetsInEverySpelling) {
   for (const char* name :
