@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -201,6 +202,32 @@ TEST_F(ExternalTest, EditorNamesAreNeverReadByAShell) {
     EXPECT_EQ(accept(*t), "notas=\"uno\ndos\"\n") << editor;
     EXPECT_FALSE(fs::exists(dir_ / "log/ran")) << editor;
     EXPECT_EQ(logged("editor-arg"), "") << editor;
+  }
+}
+
+// While the editor has the terminal, an interrupt or quit sent to the form
+// alone is ignored, as a shell ignores it while it waits for a command; a
+// termination ends the form by that signal once the editor is done. Either
+// way the terminal keeps its modes and nothing reaches standard output.
+TEST_F(ExternalTest, SignalsWhileTheEditorRuns) {
+  script("bin/slow-editor", "#!/bin/sh\n: > \"$LOG/started\"\nsleep 1\n");
+  for (const int sig : {SIGINT, SIGQUIT, SIGTERM}) {
+    fs::remove(dir_ / "log/started");
+    auto s = start(TextareaForm, {{"EDITOR", (dir_ / "bin/slow-editor").string()}});
+    s->Send(CtrlE);
+    ASSERT_TRUE(s->WaitUntil([&] { return fs::exists(dir_ / "log/started"); })) << sig;
+    s->Signal(sig);
+    if (sig == SIGTERM) {
+      const auto status = s->WaitExit();
+      ASSERT_TRUE(status.has_value());
+      EXPECT_FALSE(status->Exited);
+      EXPECT_EQ(status->Signal, SIGTERM);
+      EXPECT_EQ(s->Stdout(), "");
+      EXPECT_TRUE(SameTermios(s->TermiosBefore(), s->TermiosNow()));
+    } else {
+      ASSERT_TRUE(s->WaitFor("Texto actualizado desde el editor externo.")) << sig;
+      EXPECT_EQ(accept(*s), "notas=\"uno\ndos\"\n") << sig;
+    }
   }
 }
 
