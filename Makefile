@@ -11,7 +11,9 @@ DESTDIR ?=
 RELEASE_DIR ?= build-release
 GENERATOR ?= Ninja
 
-.PHONY: deps build build-asan test test-plain test-asan demo bench bench-targets fuzz install uninstall \
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build build-asan test test-plain test-asan demo bench bench-targets fuzz fuzz-run install uninstall \
 	release deb clean format format-check
 
 deps:
@@ -82,8 +84,12 @@ bench-targets:
 
 fuzz:
 	@scripts/install-deps fuzz
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DDRAVONT_TESTS=OFF -DDRAVONT_FUZZ=ON
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" -DDRAVONT_TESTS=OFF -DDRAVONT_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each (default 60): make fuzz-run FUZZ_SECONDS=600
+fuzz-run: fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-run
 
 SOURCES = find src tests bench fuzz -name '*.cpp' -o -name '*.h'
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@
 
 #include "cli/options.h"
 #include "exporter/bash.h"
+#include "exporter/safety.h"
 #include "parser/byte_reader.h"
 #include "parser/parser.h"
 #include "plain/plain.h"
@@ -29,6 +31,7 @@
 #include "term/caps.h"
 #include "term/posix/colour.h"
 #include "term/posix/line_terminal.h"
+#include "term/posix/locale.h"
 #include "term/posix/program.h"
 #include "term/posix/system.h"
 #include "term/posix/terminfo.h"
@@ -120,6 +123,12 @@ int openSource(const std::string& path, Source* src) {
 int printAnswers(const field::FieldList& fields) {
   // Without this a closed pipe would kill the process silently.
   std::signal(SIGPIPE, SIG_IGN);
+  // An answer the shell would read altered (or run) is not printed at all.
+  if (auto exportable =
+          exporter::CheckExportable(fields, term::posix::ShellCharsetFromEnvironment());
+      !exportable) {
+    return fail("Error: " + exportable.error() + ".\n");
+  }
   int err = 0;
   bool wroteAny = false;
   bool written = exporter::StreamBashExports(fields, [&](std::string_view piece) {
@@ -226,5 +235,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return run(argc, argv);
+  // Running out of memory (a huge definition under a memory limit) unwinds
+  // to here, the terminal restored on the way, instead of aborting.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("Error: memoria insuficiente para procesar el formulario.\n");
+  }
 }

@@ -1,5 +1,7 @@
 #include "widgets/runes.h"
 
+#include <algorithm>
+
 #include "style/style.h"
 #include "text/utf8.h"
 #include "text/width.h"
@@ -50,6 +52,44 @@ std::string encodeRunes(std::u32string_view runes) {
   out.reserve(runes.size());
   appendRunes(out, runes);
   return out;
+}
+
+void rejoinCarriedBytes(std::u32string& runes, std::size_t& pos) {
+  // Dropping a control character can bring more carried bytes together.
+  do {
+    if (std::none_of(runes.begin(), runes.end(), isCarriedByte)) {
+      return;
+    }
+    const std::size_t cursorByte = encodeRunes(runes.substr(0, pos)).size();
+    std::u32string joined = decodeRunes(encodeRunes(runes));
+    // The cursor goes after a character that now spans it.
+    std::size_t byte = 0;
+    pos = 0;
+    while (pos < joined.size() && byte < cursorByte) {
+      byte += encodeRunes(joined.substr(pos, 1)).size();
+      ++pos;
+    }
+    runes = std::move(joined);
+  } while (dropControls(runes, pos));
+}
+
+bool dropControls(std::u32string& runes, std::size_t& pos) {
+  std::size_t kept = 0;
+  std::size_t newPos = 0;
+  for (std::size_t i = 0; i < runes.size(); ++i) {
+    if (i == pos) {
+      newPos = kept;
+    }
+    if (!text::IsControl(runes[i])) {
+      runes[kept++] = runes[i];
+    }
+  }
+  if (kept == runes.size()) {
+    return false;
+  }
+  pos = pos >= runes.size() ? kept : newPos;
+  runes.resize(kept);
+  return true;
 }
 
 int drawnWidth(char32_t rune) {

@@ -21,6 +21,16 @@ void appendRunes(std::string& out, std::u32string_view runes);
 // The UTF-8 form of `runes`.
 std::string encodeRunes(std::u32string_view runes);
 
+// Reads `runes` again from their bytes, so that carried bytes an edit has put
+// side by side become the character they now spell, as the value will read
+// once exported or set again; `pos`, a character index, keeps its place.
+// A control character spelled that way is dropped, as typed ones are.
+void rejoinCarriedBytes(std::u32string& runes, std::size_t& pos);
+
+// Removes the control characters from `runes`, `pos` keeping its place;
+// false when there were none.
+bool dropControls(std::u32string& runes, std::size_t& pos);
+
 // Cells the rune takes as drawn by appendDrawn.
 int drawnWidth(char32_t rune);
 

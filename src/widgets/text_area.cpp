@@ -139,11 +139,34 @@ std::size_t TextArea::LineCount() const {
   return state_ ? state_->Lines.size() : 1;
 }
 
+namespace {
+
+// Lines are kept as bytes: undecodable bytes that an edit put side by side may
+// now read as one character (a control one, even, which is dropped and may
+// join more), leaving the column past the line's end.
+void rejoinAreaLine(AreaState& s, std::size_t row) {
+  if (row >= s.Lines.size()) {
+    return;
+  }
+  std::size_t noCursor = 0;
+  std::size_t& col = row == s.Row ? s.Col : noCursor;
+  std::u32string cur = decodeRunes(s.Lines[row]);
+  col = std::min(col, cur.size());
+  while (dropControls(cur, col)) {
+    s.Lines[row] = encodeRunes(cur);
+    cur = decodeRunes(s.Lines[row]);
+    col = std::min(col, cur.size());
+  }
+}
+
+}  // namespace
+
 void TextArea::Update(const term::KeyMsg& key) {
   if (!Focused()) {
     return;
   }
   State& s = *state_;
+  const std::size_t startRow = s.Row;
   if (key.Paste) {
     s.GoalX = -1;
     insertAreaLines(s, splitAreaText(key.Text, MaxLines));
@@ -151,6 +174,8 @@ void TextArea::Update(const term::KeyMsg& key) {
     s.GoalX = -1;
     insertAreaLines(s, {typedRunes(key.Text)});
   }
+  rejoinAreaLine(s, startRow);
+  rejoinAreaLine(s, s.Row);
   fixAreaScroll(s);
 }
 

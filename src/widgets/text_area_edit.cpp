@@ -345,6 +345,11 @@ std::vector<std::u32string> splitAreaText(std::string_view text, std::size_t max
       lines.back().push_back(r);
     }
   }
+  // Undecodable bytes left side by side may now spell a character.
+  for (std::u32string& l : lines) {
+    std::size_t end = l.size();
+    rejoinCarriedBytes(l, end);
+  }
   return lines;
 }
 

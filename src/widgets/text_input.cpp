@@ -347,6 +347,7 @@ void TextInput::Update(const term::KeyMsg& key) {
   } else if (key.Kind == term::KeyKind::Runes && !key.Alt) {
     insert(s, key.Text);
   }
+  rejoinCarriedBytes(s.Value, s.Pos);
   fixOffset(s);
 }
 

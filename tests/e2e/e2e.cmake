@@ -60,3 +60,11 @@ target_compile_definitions(tmux_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_S
 # The real program on libvterm: text before the form, resizes, disputed widths.
 dravont_e2e_test(frame_e2e_test ${CMAKE_CURRENT_LIST_DIR}/frame_e2e_test.cpp)
 target_compile_definitions(frame_e2e_test PRIVATE DRAVONT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# The answers through a real shell under hostile locales and bytes, and
+# the program under hostile limits.
+dravont_e2e_test(hardening_e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/hardening_e2e_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_plain.cpp
+)
+target_include_directories(hardening_e2e_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

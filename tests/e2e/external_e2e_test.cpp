@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,12 +25,15 @@ constexpr const char* F3 = "\x1bOR";
 constexpr const char* CtrlE = "\x05";
 
 // Records its argument, the file's content and mode, then answers with
-// $EDIT_WITH (printf format) and $EDIT_STATUS.
+// $EDIT_WITH (printf format) and $EDIT_STATUS; $EDIT_LINK puts a symbolic
+// link to it in the file's place, $EDIT_FIFO a FIFO.
 const char* FakeEditor = R"(#!/bin/sh
 printf '%s' "$1" > "$LOG/editor-arg"
 cat "$1" > "$LOG/editor-content"
 stat -c %a "$1" > "$LOG/editor-mode"
 if [ -n "${EDIT_REMOVE:-}" ]; then rm -f "$1"; fi
+if [ -n "${EDIT_LINK:-}" ]; then rm -f "$1"; ln -s "$EDIT_LINK" "$1"; fi
+if [ -n "${EDIT_FIFO:-}" ]; then rm -f "$1"; mkfifo "$1"; fi
 if [ -n "${EDIT_WITH+x}" ]; then printf "$EDIT_WITH" > "$1"; fi
 exit "${EDIT_STATUS:-0}"
 )";
@@ -159,6 +163,72 @@ TEST_F(ExternalTest, UnreadableFileAfterTheEditorKeepsTheField) {
   s->Send(CtrlE);
   ASSERT_TRUE(s->WaitFor("Texto actualizado desde el editor externo."));
   EXPECT_EQ(accept(*s), "notas=\"uno\ndos\"\n");
+}
+
+// Whatever an editor leaves in the file's place other than a regular file is
+// not read: reading /dev/zero or a FIFO nobody writes would never end.
+TEST_F(ExternalTest, AnythingButARegularFileAfterTheEditorKeepsTheField) {
+  write("secret", "secreto");
+  const std::vector<std::pair<std::string, std::string>> cases[] = {
+      {{"EDIT_LINK", "/dev/zero"}},
+      {{"EDIT_LINK", (dir_ / "secret").string()}},
+      {{"EDIT_FIFO", "1"}},
+  };
+  for (const auto& extra : cases) {
+    auto env = extra;
+    env.emplace_back("EDITOR", (dir_ / "bin/fake-editor").string());
+    auto s = start(TextareaForm, env);
+    s->Send(CtrlE);
+    ASSERT_TRUE(s->WaitFor("Texto actualizado desde el editor externo.")) << extra[0].second;
+    EXPECT_EQ(accept(*s), "notas=\"uno\ndos\"\n") << extra[0].second;
+    EXPECT_TRUE(tempFiles().empty()) << extra[0].second;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "secret"));
+}
+
+// The editor's name is a program's name, whole: no shell ever reads it.
+TEST_F(ExternalTest, EditorNamesAreNeverReadByAShell) {
+  script("bin/my editor", "#!/bin/sh\nprintf 'con espacio' > \"$1\"\n");
+  auto s = start(TextareaForm, {{"EDITOR", (dir_ / "bin/my editor").string()}});
+  s->Send(CtrlE);
+  ASSERT_TRUE(s->WaitFor("Texto actualizado desde el editor externo."));
+  EXPECT_EQ(accept(*s), "notas=\"con espacio\"\n");
+
+  for (const std::string editor : {"fake-editor; touch $LOG/ran", "fake-editor $(touch $LOG/ran)",
+                                   "`touch $LOG/ran`", "fake-editor | touch $LOG/ran"}) {
+    auto t = start(TextareaForm, {{"EDITOR", editor}});
+    t->Send(CtrlE);
+    ASSERT_TRUE(t->WaitQuiet());
+    EXPECT_EQ(accept(*t), "notas=\"uno\ndos\"\n") << editor;
+    EXPECT_FALSE(fs::exists(dir_ / "log/ran")) << editor;
+    EXPECT_EQ(logged("editor-arg"), "") << editor;
+  }
+}
+
+// While the editor has the terminal, an interrupt or quit sent to the form
+// alone is ignored, as a shell ignores it while it waits for a command; a
+// termination ends the form by that signal once the editor is done. Either
+// way the terminal keeps its modes and nothing reaches standard output.
+TEST_F(ExternalTest, SignalsWhileTheEditorRuns) {
+  script("bin/slow-editor", "#!/bin/sh\n: > \"$LOG/started\"\nsleep 1\n");
+  for (const int sig : {SIGINT, SIGQUIT, SIGTERM}) {
+    fs::remove(dir_ / "log/started");
+    auto s = start(TextareaForm, {{"EDITOR", (dir_ / "bin/slow-editor").string()}});
+    s->Send(CtrlE);
+    ASSERT_TRUE(s->WaitUntil([&] { return fs::exists(dir_ / "log/started"); })) << sig;
+    s->Signal(sig);
+    if (sig == SIGTERM) {
+      const auto status = s->WaitExit();
+      ASSERT_TRUE(status.has_value());
+      EXPECT_FALSE(status->Exited);
+      EXPECT_EQ(status->Signal, SIGTERM);
+      EXPECT_EQ(s->Stdout(), "");
+      EXPECT_TRUE(SameTermios(s->TermiosBefore(), s->TermiosNow()));
+    } else {
+      ASSERT_TRUE(s->WaitFor("Texto actualizado desde el editor externo.")) << sig;
+      EXPECT_EQ(accept(*s), "notas=\"uno\ndos\"\n") << sig;
+    }
+  }
 }
 
 TEST_F(ExternalTest, NoTemporaryDirectoryMeansNoEditor) {

@@ -11,6 +11,7 @@ dravont_test(parser_test
 )
 dravont_test(exporter_test
   ${CMAKE_CURRENT_LIST_DIR}/exporter/bash_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exporter/safety_test.cpp
 )
 dravont_test(cli_test
   ${CMAKE_CURRENT_LIST_DIR}/cli/options_test.cpp

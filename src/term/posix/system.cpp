@@ -1,10 +1,12 @@
 #include "term/posix/system.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -23,6 +25,22 @@ bool isExecutableFile(const std::string& path) {
   struct stat st {};
 
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A number another user cannot predict, so cannot plant a file or link under
+// the name first: from the kernel's random source, the C++ library's only if
+// that is missing.
+std::uint64_t unguessableNumber() {
+  std::uint64_t n = 0;
+  ssize_t got = -1;
+  do {
+    got = ::getrandom(&n, sizeof n, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(sizeof n)) {
+    std::random_device device;
+    n = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }
+  return n;
 }
 
 }  // namespace
@@ -64,15 +82,12 @@ std::optional<std::string> PosixSystem::LookPath(std::string_view name) const {
 
 text::Result<std::string> PosixSystem::CreateTemp(std::string_view dir, std::string_view prefix,
                                                   std::string_view suffix) {
-  std::random_device device;
-  std::mt19937_64 rng((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-                      static_cast<std::uint64_t>(::getpid()));
   int lastErr = 0;
   std::string path;
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Built by appending: GCC 12 warns falsely about chained concatenation here.
     path.assign(dir);
-    path.append("/").append(prefix).append(std::to_string(rng() % 10000000000ULL)).append(suffix);
+    path.append("/").append(prefix).append(std::to_string(unguessableNumber())).append(suffix);
     // O_EXCL makes the name ours alone; O_NOFOLLOW refuses a planted link.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -112,9 +127,19 @@ text::Result<text::Ok> PosixSystem::WriteFile(const std::string& path, std::stri
 }
 
 text::Result<std::string> PosixSystem::ReadFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // An editor may have left a link, a FIFO or a device in the file's place:
+  // reading /dev/zero or an unwritten FIFO would never end. Only a regular
+  // file is read; O_NONBLOCK keeps the open itself from waiting on a FIFO.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return text::Error{errnoText("open", path, errno)};
+  }
+
+  struct stat st {};
+
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return text::Error{"read " + path + ": not a regular file"};
   }
   std::string data;
   char buf[65536];

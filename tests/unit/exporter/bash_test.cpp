@@ -6,23 +6,21 @@
 #include <unistd.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/utf8.h"
+#include "unit/exporter/make_field.h"
+#include "unit/exporter/scratch_locale.h"
 
 namespace dravont::exporter {
 namespace {
 
 using field::FieldList;
 
-field::FieldRef make(std::string name, field::Type type, std::string value) {
-  auto f = std::make_shared<field::Field>();
-  f->VarName = std::move(name);
-  f->Type = type;
-  f->Value = std::move(value);
-  return f;
-}
+constexpr auto make = testing::MakeField;
 
 TEST(EscapeBashString, OnlyTheFourSpecialCharacters) {
   EXPECT_EQ(EscapeBashString(R"("$`\)"), R"(\"\$\`\\)");
@@ -170,8 +168,10 @@ TEST(FormatBashExports, NothingToWriteGivesEmptyText) {
             "");
 }
 
-// Runs `bash -c script` under `locale` and returns what it printed.
-std::string runBash(const std::string& script, const char* locale) {
+// Runs `shell -c script` with `env` set (LC_ALL, LOCPATH, ...) and returns
+// what it printed.
+std::string runShell(const char* shell, const std::string& script,
+                     const std::vector<std::pair<std::string, std::string>>& env) {
   int out[2];
   if (::pipe(out) != 0) {
     return "<pipe failed>";
@@ -181,8 +181,10 @@ std::string runBash(const std::string& script, const char* locale) {
     ::dup2(out[1], 1);
     ::close(out[0]);
     ::close(out[1]);
-    ::setenv("LC_ALL", locale, 1);
-    ::execlp("bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : env) {
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ::execlp(shell, shell, "-c", script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -194,8 +196,35 @@ std::string runBash(const std::string& script, const char* locale) {
   ::close(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shell << ": " << script;
   return got;
+}
+
+std::string runBash(const std::string& script, const char* locale) {
+  return runShell("bash", script, {{"LC_ALL", locale}});
+}
+
+// The export of `values` as V0, V1, ... followed by commands that print each
+// variable back, NUL-terminated.
+std::string exportAndPrint(const std::vector<std::string>& values) {
+  FieldList fields;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    fields.push_back(make("V" + std::to_string(i), field::TypeText, values[i]));
+  }
+  std::string script = FormatBashExports(fields);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    script += "printf '%s\\0' \"$V" + std::to_string(i) + "\"\n";
+  }
+  return script;
+}
+
+std::vector<std::string> splitAtNul(const std::string& got) {
+  std::vector<std::string> held;
+  for (std::size_t start = 0, end; (end = got.find('\0', start)) != std::string::npos;
+       start = end + 1) {
+    held.push_back(got.substr(start, end - start));
+  }
+  return held;
 }
 
 TEST(FormatBashExports, BashGetsEveryValueBackByteForByte) {
@@ -216,24 +245,50 @@ TEST(FormatBashExports, BashGetsEveryValueBackByteForByte) {
       "$'\\x41'",
       "",
   };
-  FieldList fields;
-  std::string script;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::string name = "V" + std::to_string(i);
-    fields.push_back(make(name, field::TypeText, values[i]));
-  }
-  script = FormatBashExports(fields);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    script += "printf '%s\\0' \"$V" + std::to_string(i) + "\"\n";
-  }
+  const std::string script = exportAndPrint(values);
   for (const char* locale : {"C", "C.UTF-8"}) {
-    const std::string got = runBash(script, locale);
-    std::vector<std::string> held;
-    for (std::size_t start = 0, end; (end = got.find('\0', start)) != std::string::npos;
-         start = end + 1) {
-      held.push_back(got.substr(start, end - start));
+    EXPECT_EQ(splitAtNul(runBash(script, locale)), values) << locale;
+  }
+}
+
+// Random byte strings (every byte but NUL, with the shell's special
+// characters and UTF-8 lead bytes made frequent) come back byte for byte in
+// bash and dash, under ASCII, UTF-8 and a single-byte locale.
+TEST(FormatBashExports, RandomValuesSurviveBashAndDash) {
+  std::mt19937 rng(20261217);
+  const std::string special = "\"$`\\'!\n\t;&|(){}*?[]~#\xc3\xe2\x82\xf0\xff\x80";
+  std::vector<std::string> values;
+  for (int i = 0; i < 300; ++i) {
+    std::string v;
+    const std::size_t len = rng() % 40;
+    for (std::size_t k = 0; k < len; ++k) {
+      v.push_back(rng() % 2 ? special[rng() % special.size()] : static_cast<char>(1 + rng() % 255));
     }
-    EXPECT_EQ(held, values) << locale;
+    values.push_back(std::move(v));
+  }
+  const std::string script = exportAndPrint(values) + "printf END\n";
+
+  std::vector<std::vector<std::pair<std::string, std::string>>> locales = {{{"LC_ALL", "C"}},
+                                                                           {{"LC_ALL", "C.UTF-8"}}};
+  auto latin1 = testing::SharedScratchLocales().Build("es_ES.ISO-8859-1", "es_ES", "ISO-8859-1");
+  if (latin1) {
+    locales.push_back({{"LC_ALL", "es_ES.ISO-8859-1"}, {"LOCPATH", *latin1}});
+  }
+  std::vector<std::string> want = values;
+  want.push_back("END");
+  for (const char* shell : {"bash", "dash"}) {
+    for (const auto& env : locales) {
+      const std::string got = runShell(shell, script, env);
+      std::vector<std::string> held = splitAtNul(got);
+      held.push_back(got.substr(got.rfind('\0') + 1));
+      ASSERT_EQ(held.size(), want.size()) << shell << " " << env.front().second;
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(held[i], want[i]) << shell << " " << env.front().second << " V" << i;
+      }
+    }
+  }
+  if (!latin1) {
+    GTEST_SKIP() << "checked under C and C.UTF-8 only; no Latin-1 locale: " << latin1.error();
   }
 }
 

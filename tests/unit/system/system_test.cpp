@@ -64,6 +64,20 @@ TEST_F(SystemTest, WriteAndReadBackByteForByte) {
   EXPECT_FALSE(sys_.ReadFile(*path));
 }
 
+// What an editor may leave in the file's place: only a regular file is read,
+// and nothing waits on a FIFO or reads a device without end.
+TEST_F(SystemTest, ReadRefusesAnythingButARegularFile) {
+  std::ofstream(dir_ / "plain") << "texto";
+  fs::create_symlink(dir_ / "plain", dir_ / "link");
+  fs::create_symlink("/dev/zero", dir_ / "zero");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "dir");
+  for (const char* name : {"link", "zero", "fifo", "dir"}) {
+    EXPECT_FALSE(sys_.ReadFile((dir_ / name).string())) << name;
+  }
+  EXPECT_TRUE(sys_.ReadFile((dir_ / "plain").string()));
+}
+
 TEST_F(SystemTest, WriteRefusesToFollowALink) {
   const fs::path target = dir_ / "target";
   std::ofstream(target) << "keep";

@@ -82,6 +82,19 @@ TEST_F(TextAreaTest, InsertingAndSplittingLines) {
   });
 }
 
+// Undecodable bytes that an edit brings side by side read as the character
+// they now spell; a control character spelled so is dropped like a typed one.
+// The cursor stays within the line, and the value is what SetValue keeps.
+TEST_F(TextAreaTest, UndecodableBytesBroughtTogether) {
+  RunEditCases({
+      {"deleting between", "\xc3x\xb1", {"left", "backspace"}, "ñ", 0, 1},
+      {"paste next to a byte", "\xc3", {P("\x01\xb1")}, "ñ", 0, 1},
+      {"joined control", "\x8a", {"home", P("\xc2")}, "", 0, 0},
+      {"dropping joins again", "", {P("\xc2\xc2\x80\x80z")}, "z", 0, 1},
+      {"middle line of a paste", "", {P("a\n\xc2\xc2\x9f\x98\x80\nb")}, "a\n\x80\nb", 2, 1},
+  });
+}
+
 TEST_F(TextAreaTest, CursorMoves) {
   RunEditCases({
       {"right wraps to the next line", "ab\ncd", {"ctrl+home", "end", "right"}, "ab\ncd", 1, 0},

@@ -31,6 +31,32 @@ class TextInputTest : public ::testing::Test {
   }
 };
 
+// Undecodable bytes that an edit brings side by side read as the character
+// they now spell, so the view shows what the value holds and the cursor stays
+// within it.
+TEST_F(TextInputTest, UndecodableBytesBroughtTogether) {
+  const struct {
+    const char* Name;
+    std::string Start;
+    std::vector<Key> Keys;
+    std::string Value;
+    std::size_t Pos;
+    std::string Shown;
+  } cases[] = {
+      {"a control removed between", "", {P("\xc5\x08\xbb\xc5")}, "Ż\xc5", 2, "> Ż\uFFFD "},
+      {"deleting between", "\xc3x\xb1", {"left", "backspace"}, "ñ", 1, "> ñ "},
+      {"joined control dropped, joining again", "", {P("\xc2\xc2\x80\x80")}, "", 0, "> "},
+  };
+
+  for (const auto& c : cases) {
+    TextInput in = Focused(c.Start);
+    Press(in, c.Keys);
+    EXPECT_EQ(in.Value(), c.Value) << c.Name;
+    EXPECT_EQ(in.Position(), c.Pos) << c.Name;
+    EXPECT_EQ(text::StripEscapes(in.View()).substr(0, c.Shown.size()), c.Shown) << c.Name;
+  }
+}
+
 TEST_F(TextInputTest, EditingKeys) {
   struct Case {
     const char* name;
