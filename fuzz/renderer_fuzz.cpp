@@ -1,6 +1,8 @@
 // Draws a sequence of random frames (printable text with whole SGR sequences)
-// at random sizes. Every line the frame writer sends must fit the width, and
-// no escape sequence of the frame may be cut where a line is truncated.
+// at random sizes. The frame writer moves the cursor within a line and across
+// lines, so its output is followed as a terminal would: every character must
+// land inside the width, and no escape sequence of the frame may be cut where
+// a line is truncated.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,76 @@ std::string randomFrame(dravont::fuzz::KeyScript& in) {
   return frame + "\x1b[0m";  // reset
 }
 
+// The number a CSI sequence carries (its first parameter), 1 when it has none.
+int csiCount(std::string_view seq) {
+  int n = 0;
+  std::size_t i = 2;
+  for (; i < seq.size() && seq[i] >= '0' && seq[i] <= '9'; ++i) {
+    n = std::min(n * 10 + (seq[i] - '0'), 1 << 20);
+  }
+  return i == 2 ? 1 : n;
+}
+
+// Follows the cursor's column through `out` on a terminal `width` cells wide;
+// false when a character would be drawn past the last column, the cursor
+// is sent past it, or a sequence is cut or unknown to a plain terminal.
+bool staysInside(std::string_view out, int width) {
+  int col = 0;
+  int lastCells = 0;  // the cells of the last character drawn, for CSI n b
+  while (!out.empty()) {
+    const char c = out[0];
+    if (c == '\x1b') {
+      const std::size_t n = dravont::fuzz::wholeCsiLength(out);
+      if (n == 0) {
+        return false;
+      }
+      const std::string_view seq = out.substr(0, n);
+      const int count = csiCount(seq);
+      switch (seq.back()) {
+        case 'C':  // cursor forward
+          col += count;
+          break;
+        case 'D':  // cursor back
+          col = std::max(0, col - count);
+          break;
+        case 'G':  // cursor to a column
+          col = count - 1;
+          break;
+        case 'b':  // repeat the last character
+          col += count * lastCells;
+          break;
+        default:  // SGR, erasing, row moves and shifts, modes: the column stays
+          break;
+      }
+      if (col > width) {
+        return false;
+      }
+      out.remove_prefix(n);
+      continue;
+    }
+    if (c == '\r') {
+      col = 0;
+    } else if (c == '\n') {
+      // Raw mode: a line feed keeps the column.
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      return false;
+    }
+    if (c == '\r' || c == '\n') {
+      out.remove_prefix(1);
+      continue;
+    }
+    int cells = 0;
+    const std::size_t len = dravont::text::NextCluster(out, &cells);
+    if (col + cells > width) {
+      return false;
+    }
+    col += cells;
+    lastCells = cells;
+    out.remove_prefix(len);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,18 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op % 8 == 1) {
       renderer.Reset();
     }
-    const std::string out = renderer.Render(randomFrame(in), width, height);
-    std::string visible;
-    Check(dravont::fuzz::visibleLines(out, &visible));
-    std::string_view rest = visible;
-    while (!rest.empty()) {
-      const auto nl = rest.find('\n');
-      Check(dravont::text::StringWidth(rest.substr(0, nl)) <= width);
-      if (nl == std::string_view::npos) {
-        break;
-      }
-      rest.remove_prefix(nl + 1);
-    }
+    Check(staysInside(renderer.Render(randomFrame(in), width, height), width));
   }
   (void)renderer.Release();
   return 0;
