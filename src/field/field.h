@@ -4,6 +4,7 @@
 // once by the definition reader and shared by reference from then on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -129,6 +130,8 @@ struct Field {
   // an entry is unchecked. EditMultiState gives it to change.
   const std::map<std::int64_t, bool>& MultiState() const;
   std::map<std::int64_t, bool>& EditMultiState();
+  // True when option `optionIdx` of a multiselect is checked.
+  bool IsChecked(std::size_t optionIdx) const;
 
   // Checks the value against the type and the validation settings, stores
   // the message of the first failed check in Error (emptied otherwise) and

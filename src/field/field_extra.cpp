@@ -216,6 +216,12 @@ std::map<std::int64_t, bool>& Field::EditMultiState() {
   return extra().rare().MultiState;
 }
 
+bool Field::IsChecked(std::size_t optionIdx) const {
+  const auto& state = MultiState();
+  const auto it = state.find(static_cast<std::int64_t>(optionIdx));
+  return it != state.end() && it->second;
+}
+
 // Fields by value, constructed one by one as they are added.
 struct FieldStore::Block {
   explicit Block(std::size_t capacity)

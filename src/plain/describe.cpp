@@ -38,11 +38,6 @@ std::string joinShown(const std::vector<std::string>& parts) {
   return out;
 }
 
-bool isChecked(const field::Field& f, std::size_t optionIdx) {
-  const auto it = f.MultiState().find(static_cast<std::int64_t>(optionIdx));
-  return it != f.MultiState().end() && it->second;
-}
-
 std::string selectValue(const field::Field& f) {
   if (f.SelectIdx >= 0 && static_cast<std::size_t>(f.SelectIdx) < f.Options.size()) {
     return shown(f.Options[static_cast<std::size_t>(f.SelectIdx)].Label);
@@ -53,7 +48,7 @@ std::string selectValue(const field::Field& f) {
 std::string multiValue(const field::Field& f) {
   std::vector<std::string> labels;
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
-    if (isChecked(f, i)) {
+    if (f.IsChecked(i)) {
       labels.push_back(f.Options[i].Label);
     }
   }
@@ -69,7 +64,7 @@ void addOptions(const field::Field& f, std::vector<std::string>& out) {
     std::string line = "  " + std::to_string(i + 1) + ". " + shown(f.Options[i].Label);
     if (f.Type == field::TypeSelect && static_cast<std::int64_t>(i) == f.SelectIdx) {
       line += " (elegida)";
-    } else if (f.Type == field::TypeMultiSelect && isChecked(f, i)) {
+    } else if (f.Type == field::TypeMultiSelect && f.IsChecked(i)) {
       line += " (marcada)";
     }
     out.push_back(std::move(line));

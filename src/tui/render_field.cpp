@@ -112,11 +112,6 @@ std::string selectControl(const Field& f) {
   return InputBoxFocused.Render(joinOptions(items, layout));
 }
 
-bool isChecked(const Field& f, std::size_t idx) {
-  const auto it = f.MultiState().find(static_cast<std::int64_t>(idx));
-  return it != f.MultiState().end() && it->second;
-}
-
 std::string multiSummary(const Field& f) {
   std::string keys;
   for (std::size_t i = 0; i < f.MultiValue.size(); ++i) {
@@ -140,8 +135,8 @@ std::string multiSelectControl(const Field& f) {
   for (std::size_t i = 0; i < f.Options.size(); ++i) {
     const std::string label = safe(f.Options[i].Label);
     const std::string_view mark = f.Focused && isChosen(f, i) ? "➜" : " ";
-    const std::string box = isChecked(f, i) ? CheckboxChecked.Render("[x] " + label)
-                                            : CheckboxUnchecked.Render("[ ] " + label);
+    const std::string box = f.IsChecked(i) ? CheckboxChecked.Render("[x] " + label)
+                                           : CheckboxUnchecked.Render("[ ] " + label);
     items.push_back(std::string(mark) + " " + box);
   }
   return InputBoxFocused.Render(joinOptions(items, layout));
