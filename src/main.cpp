@@ -170,7 +170,8 @@ int runPlain(const field::FieldList& fields, const std::string& title, int keysF
 }
 
 int run(int argc, char** argv) {
-  const term::Caps caps = term::posix::ReadCaps(term::posix::TermName());
+  const std::string_view termName = term::posix::TermName();
+  const term::Caps caps = term::posix::ReadCaps(termName);
   const term::posix::Styling styling = term::posix::DetectStyling(STDERR_FILENO, caps);
   style::SetProfile(styling.Profile, styling.Attrs);
 
@@ -210,7 +211,7 @@ int run(int argc, char** argv) {
 
   // A terminal that cannot move its cursor gets not one escape sequence, and a
   // screen reader follows lines better than a redrawn screen.
-  if (plain::WantsPlainMode(envValue("DRAVONT_ACCESIBLE"), term::posix::TermName(), caps)) {
+  if (plain::WantsPlainMode(envValue("DRAVONT_ACCESIBLE"), termName, caps)) {
     return runPlain(*fields, opts->Title, src.KeysFd);
   }
 
@@ -222,7 +223,7 @@ int run(int argc, char** argv) {
   term::posix::RunOptions runOpts;
   runOpts.InFd = src.KeysFd;
   runOpts.OutFd = STDERR_FILENO;
-  runOpts.Render = term::RenderingFor(caps);
+  runOpts.Render = term::RenderingFor(caps, std::getenv("TMUX") != nullptr);
   if (auto ran = term::posix::Run(model, runOpts); !ran) {
     return fail("Error al ejecutar la TUI: " + ran.error() + "\n");
   }

@@ -9,9 +9,9 @@ bool NeedsPlainMode(std::string_view term, const Caps& caps) {
   return caps.Found && !caps.CursorAddress;
 }
 
-RendererOptions RenderingFor(const Caps& caps) {
+RendererOptions RenderingFor(const Caps& caps, bool insideTmux) {
   RendererOptions opts;
-  opts.Rep = caps.Found && caps.Rep;
+  opts.Rep = caps.Found && caps.Rep && !insideTmux;
   opts.InsertDeleteLine = !caps.Found || (caps.InsertLine && caps.DeleteLine);
   opts.ColumnAddress = !caps.Found || caps.ColumnAddress;
   opts.EraseChars = !caps.Found || caps.EraseChars;

@@ -38,7 +38,9 @@ bool NeedsPlainMode(std::string_view term, const Caps& caps);
 
 // What the frame writer may use on the terminal: REP, row shifts, column moves
 // and erasing cells only where the entry has them. Without an entry, all but
-// REP, which too many emulators lack.
-RendererOptions RenderingFor(const Caps& caps);
+// REP, which too many emulators lack. Inside tmux (`insideTmux`: TMUX is set)
+// never REP: tmux repeats only ASCII characters, whatever TERM inside it
+// promises, and a box border is not ASCII.
+RendererOptions RenderingFor(const Caps& caps, bool insideTmux);
 
 }  // namespace dravont::term

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,19 +27,10 @@ text::Error systemError(std::string_view what) {
   return text::Error{std::string(what) + ": " + std::strerror(errno)};
 }
 
-// tmux repeats only ASCII characters on CSI n b, whatever TERM inside it
-// promises, and a box border is not ASCII.
-RendererOptions forThisTerminal(RendererOptions opts) {
-  if (std::getenv("TMUX") != nullptr) {
-    opts.Rep = false;
-  }
-  return opts;
-}
-
 class Loop {
  public:
   Loop(Model& model, Terminal& term, SignalWatch& signals, const RendererOptions& render)
-      : model_(model), term_(term), signals_(signals), renderer_(forThisTerminal(render)) {}
+      : model_(model), term_(term), signals_(signals), renderer_(render) {}
 
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;

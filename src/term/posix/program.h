@@ -15,7 +15,7 @@ namespace dravont::term::posix {
 struct RunOptions {
   int InFd = 0;            // the keyboard; when it is not a terminal, /dev/tty is opened
   int OutFd = 2;           // where the form is drawn (standard error in the program)
-  RendererOptions Render;  // what the terminal can do; REP is never used inside tmux
+  RendererOptions Render;  // what the terminal can do (term::RenderingFor)
 };
 
 // Runs `model` until it asks to quit, leaving its last frame on screen with the

@@ -69,15 +69,16 @@ TEST(TerminfoTest, EditingOperations) {
   EXPECT_FALSE(vt100.InsertLine || vt100.DeleteLine || vt100.ColumnAddress);
 
   // What the frame writer is told it may use.
-  EXPECT_TRUE(RenderingFor(xterm).Rep && RenderingFor(xterm).InsertDeleteLine);
-  EXPECT_FALSE(RenderingFor(screen).Rep);
-  EXPECT_TRUE(RenderingFor(screen).InsertDeleteLine);
-  EXPECT_FALSE(RenderingFor(vt100).Rep || RenderingFor(vt100).InsertDeleteLine ||
-               RenderingFor(vt100).ColumnAddress);
-  EXPECT_FALSE(RenderingFor(screen).EraseChars);
-  const RendererOptions unknown = RenderingFor(ReadCaps("nosuchterm-dravont"));
+  EXPECT_TRUE(RenderingFor(xterm, false).Rep && RenderingFor(xterm, false).InsertDeleteLine);
+  EXPECT_FALSE(RenderingFor(screen, false).Rep);
+  EXPECT_TRUE(RenderingFor(screen, false).InsertDeleteLine);
+  EXPECT_FALSE(RenderingFor(vt100, false).Rep || RenderingFor(vt100, false).InsertDeleteLine ||
+               RenderingFor(vt100, false).ColumnAddress);
+  EXPECT_FALSE(RenderingFor(screen, false).EraseChars);
+  const RendererOptions unknown = RenderingFor(ReadCaps("nosuchterm-dravont"), false);
   EXPECT_FALSE(unknown.Rep);
   EXPECT_TRUE(unknown.InsertDeleteLine);
+  EXPECT_FALSE(RenderingFor(xterm, true).Rep);  // inside tmux
 }
 
 TEST(TerminfoTest, NoEntryFallsBackToTheName) {
