@@ -1,0 +1,22 @@
+# The functions that run when the program starts are spread over its whole
+# code, so the first frame faults in a page of code from nearly every part
+# of it, and on virtual machines each of those faults costs more than the
+# work done on the page. Compiled one function per section, the functions
+# named in a list (scripts/startup-order writes it) are placed side by side
+# ahead of the rest of the code by a small linker script that the default
+# one takes in. Names the list has and the program no longer has are only
+# skipped.
+function(dravont_order_startup exe list)
+  file(STRINGS ${list} names REGEX "^_Z")
+  set(body "SECTIONS\n{\n  .text.startup_order :\n  {\n")
+  foreach(name IN LISTS names)
+    string(APPEND body "    *(.text.${name})\n")
+  endforeach()
+  string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/startup-order.ld)
+  # Written only when it changes, so that configuring again relinks nothing.
+  file(CONFIGURE OUTPUT ${script} CONTENT "${body}" @ONLY)
+  target_link_options(${exe} PRIVATE "LINKER:-T,${script}")
+  set_property(TARGET ${exe} APPEND PROPERTY LINK_DEPENDS ${script})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+endfunction()
