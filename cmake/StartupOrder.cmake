@@ -11,6 +11,12 @@ function(dravont_order_startup exe list)
   set(body "SECTIONS\n{\n  .text.startup_order :\n  {\n")
   foreach(name IN LISTS names)
     string(APPEND body "    *(.text.${name})\n")
+    # A complete-object constructor or destructor is an alias of the base
+    # one, whose section carries the base name.
+    string(REGEX REPLACE "([CD])1E" "\\12E" base "${name}")
+    if(NOT base STREQUAL name)
+      string(APPEND body "    *(.text.${base})\n")
+    endif()
   endforeach()
   string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/startup-order.ld)

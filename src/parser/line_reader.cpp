@@ -6,9 +6,12 @@ namespace dravont::parser {
 
 namespace {
 
-// Room for one line of the largest size and a full read after it.
-constexpr std::size_t bufferBytes = 2 * MaxLineBytes;
-constexpr std::size_t readBytes = MaxLineBytes;
+// A short definition is read whole into a buffer that the heap gives from
+// memory the program goes on to use, not a fresh mapping of its own.
+constexpr std::size_t firstBytes = 16 * 1024;
+// A long one is read in large pieces, so a pipe is drained in few reads: room
+// for one line of the largest size and a full read after it.
+constexpr std::size_t fullBytes = 2 * MaxLineBytes;
 
 text::Error tooLong() {
   return text::Error{
@@ -20,7 +23,7 @@ text::Error tooLong() {
 
 // Left uninitialised, so that a short definition touches one page of it.
 LineReader::LineReader(ByteReader& in)
-    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(bufferBytes)) {}
+    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(firstBytes)), size_(firstBytes) {}
 
 text::Result<std::optional<std::string_view>> LineReader::Next() {
   for (;;) {
@@ -53,25 +56,49 @@ text::Result<std::optional<std::string_view>> LineReader::Next() {
       return std::optional<std::string_view>(line);
     }
     makeRoom();
-    const text::Result<std::size_t> got = in_.Read(buf_.get() + end_, readBytes);
+    const std::size_t want = readBytes();
+    const text::Result<std::size_t> got = in_.Read(buf_.get() + end_, want);
     if (!got) {
       return text::Error{got.error()};
     }
     eof_ = *got == 0;
     end_ += *got;
+    // A read that filled what it asked for: the input is long.
+    if (*got == want && size_ < fullBytes) {
+      grow();
+    }
   }
 }
 
+std::size_t LineReader::readBytes() const {
+  return size_ / 2;
+}
+
 // Moves the pending line (shorter than MaxLineBytes) to the front when a full
-// read would not fit after it.
+// read would not fit after it, and takes the large buffer when it still would
+// not.
 void LineReader::makeRoom() {
-  if (end_ + readBytes <= bufferBytes) {
+  if (end_ + readBytes() <= size_) {
     return;
   }
   std::memmove(buf_.get(), buf_.get() + start_, end_ - start_);
   end_ -= start_;
   searched_ -= start_;
   start_ = 0;
+  if (end_ + readBytes() > size_) {
+    grow();
+  }
+}
+
+// Takes the large buffer, with the pending bytes at its front.
+void LineReader::grow() {
+  auto bigger = std::make_unique_for_overwrite<char[]>(fullBytes);
+  std::memcpy(bigger.get(), buf_.get() + start_, end_ - start_);
+  end_ -= start_;
+  searched_ -= start_;
+  start_ = 0;
+  buf_ = std::move(bigger);
+  size_ = fullBytes;
 }
 
 }  // namespace dravont::parser

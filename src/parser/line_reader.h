@@ -2,7 +2,8 @@
 // a line feed; a carriage return right before it is dropped, a lone one is
 // kept. A line may take at most MaxLineBytes bytes counted with its line feed
 // (a last line without one, at most MaxLineBytes - 1). The buffer starts small
-// and doubles only as far as the longest line needs, up to that limit.
+// and is replaced once by one for a line of the largest size when the input
+// turns out long or a line does not fit.
 #pragma once
 
 #include <cstddef>
@@ -27,10 +28,13 @@ class LineReader {
   text::Result<std::optional<std::string_view>> Next();
 
  private:
+  std::size_t readBytes() const;
   void makeRoom();
+  void grow();
 
   ByteReader& in_;
   std::unique_ptr<char[]> buf_;
+  std::size_t size_;          // bytes in buf_
   std::size_t start_ = 0;     // first byte of the pending line
   std::size_t end_ = 0;       // end of the bytes read so far
   std::size_t searched_ = 0;  // bytes before this offset hold no line feed

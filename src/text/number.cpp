@@ -179,6 +179,31 @@ std::optional<double> outOfRange(const Cleaned& c) {
   return std::nullopt;
 }
 
+// A whole number of at most 15 digits, which a double holds exactly: the
+// common case, read without the floating-point parser, whose code and tables
+// a short form would otherwise fault in at start-up.
+std::optional<double> smallWhole(const Cleaned& c) {
+  if (c.Hex) {
+    return std::nullopt;
+  }
+  std::string_view digits = c.Text;
+  if (c.Negative) {
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() || digits.size() > 15) {
+    return std::nullopt;
+  }
+  std::int64_t value = 0;
+  for (const char ch : digits) {
+    if (!isDecDigit(ch)) {
+      return std::nullopt;
+    }
+    value = value * 10 + (ch - '0');
+  }
+  const auto magnitude = static_cast<double>(value);
+  return c.Negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view s) {
@@ -198,6 +223,9 @@ std::optional<double> ParseNumber(std::string_view s) {
   }
   if (!scan(body, cleaned)) {
     return std::nullopt;
+  }
+  if (auto whole = smallWhole(cleaned)) {
+    return whole;
   }
   const char* first = cleaned.Text.data();
   const char* last = first + cleaned.Text.size();

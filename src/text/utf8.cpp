@@ -148,14 +148,22 @@ std::string mapRunes(std::string_view s, Map map) {
 
 }  // namespace
 
+// ASCII is mapped here, so that words such as type names and options never
+// reach the Unicode tables.
 std::string ToLower(std::string_view s) {
-  return mapRunes(s, [](char32_t r) {
+  return mapRunes(s, [](char32_t r) -> char32_t {
+    if (r < 0x80) {
+      return (r >= 'A' && r <= 'Z') ? r + 32 : r;
+    }
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(r)));
   });
 }
 
 std::string ToUpper(std::string_view s) {
-  return mapRunes(s, [](char32_t r) {
+  return mapRunes(s, [](char32_t r) -> char32_t {
+    if (r < 0x80) {
+      return (r >= 'a' && r <= 'z') ? r - 32 : r;
+    }
     return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(r)));
   });
 }

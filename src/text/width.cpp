@@ -6,12 +6,24 @@
 
 namespace dravont::text {
 
+// A short form draws little beyond Latin text and its own frame, and each
+// lookup in the tables faults in pages of them at start-up.
+bool TableFree(char32_t rune) {
+  return rune < 0x300 || (rune >= 0x2190 && rune <= 0x2193) ||  // arrows
+         (rune >= 0x2500 && rune <= 0x257F) ||                  // box drawing
+         rune == 0x25B2 || rune == 0x25B6 || rune == 0x25BC ||  // triangles
+         rune == 0x25CB || rune == 0x25CF;                      // circles
+}
+
 int RuneWidth(char32_t rune) {
   if (rune >= 0x20 && rune < 0x7F) {
     return 1;
   }
   if (rune < 0x20 || (rune >= 0x7F && rune < 0xA0)) {
     return 0;
+  }
+  if (TableFree(rune)) {
+    return rune == 0xAD ? 0 : 1;  // the soft hyphen is a format character
   }
   const auto r = static_cast<utf8proc_int32_t>(rune);
   const auto* prop = utf8proc_get_property(r);
@@ -125,7 +137,11 @@ std::size_t NextCluster(std::string_view s, int* cells) {
     while (i < s.size() && s[i] != '\x1b') {
       const Decoded next = DecodeRune(s.substr(i));
       const auto cur = static_cast<utf8proc_int32_t>(next.Rune);
-      if (!next.Valid || utf8proc_grapheme_break_stateful(prev, cur, &state)) {
+      // Two table-free code points never join, but CR LF.
+      if (!next.Valid ||
+          (TableFree(static_cast<char32_t>(prev)) && TableFree(next.Rune) &&
+           !(prev == '\r' && cur == '\n')) ||
+          utf8proc_grapheme_break_stateful(prev, cur, &state)) {
         break;
       }
       width += RuneWidth(next.Rune);

@@ -16,6 +16,12 @@ namespace dravont::text {
 // Cells taken by one code point on its own (0, 1 or 2).
 int RuneWidth(char32_t rune);
 
+// True for the code points measured and split without the Unicode tables:
+// those below the combining marks, and the box, arrow and shape characters
+// the form is drawn with. Two of them in a row always fall in two clusters
+// (but CR LF), and each takes one cell (but controls and the soft hyphen).
+bool TableFree(char32_t rune);
+
 // Length in bytes of the escape sequence or grapheme cluster at the start of
 // `s` (0 when `s` is empty); its cells go to `cells` (0 for an escape).
 std::size_t NextCluster(std::string_view s, int* cells);

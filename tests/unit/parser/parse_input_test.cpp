@@ -160,8 +160,11 @@ TEST(ParseInput, AsksForLargePieces) {
   auto fields = ParseInput(in);
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->size(), 20000u);
-  for (const std::size_t n : in.asked) {
-    EXPECT_GE(n, 64u * 1024u);
+  // The first read is sized for a short definition; once it comes back full,
+  // every read asks for a large piece.
+  ASSERT_GT(in.asked.size(), 2u);
+  for (std::size_t i = 1; i < in.asked.size(); ++i) {
+    EXPECT_GE(in.asked[i], 64u * 1024u) << i;
   }
 }
 

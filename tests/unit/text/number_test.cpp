@@ -19,6 +19,10 @@ TEST(ParseNumber, AcceptsEveryWrittenForm) {
   const NumberCase cases[] = {
       {"0", 0},
       {"42", 42},
+      {"007", 7},
+      {"999999999999999", 999999999999999.0},    // the most digits read as a whole number
+      {"9007199254740993", 9007199254740992.0},  // past them: rounded to even
+      {"-9_007_199_254_740_993", -9007199254740992.0},
       {"-17.5", -17.5},
       {"+3", 3},
       {".5", 0.5},
@@ -48,6 +52,15 @@ TEST(ParseNumber, AcceptsEveryWrittenForm) {
     const auto got = ParseNumber(c.Text);
     ASSERT_TRUE(got.has_value()) << c.Text;
     EXPECT_EQ(*got, c.Want) << c.Text;
+  }
+}
+
+TEST(ParseNumber, NegativeZeroKeepsItsSign) {
+  for (const char* text : {"-0", "-000", "-0.0", "-0e5"}) {
+    const auto got = ParseNumber(text);
+    ASSERT_TRUE(got.has_value()) << text;
+    EXPECT_EQ(*got, 0.0) << text;
+    EXPECT_TRUE(std::signbit(*got)) << text;
   }
 }
 

@@ -1,6 +1,11 @@
 #include "text/width.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <vector>
+
+#include "text/utf8.h"
 
 namespace dravont::text {
 namespace {
@@ -25,6 +30,47 @@ TEST(Width, CellsOverGraphemeClusters) {
 
   for (const auto& c : cases) {
     EXPECT_EQ(StringWidth(c.in), c.cells) << c.in;
+  }
+}
+
+// Latin text and the form's own frame are measured and split without the
+// Unicode tables; the answers must be the tables' own.
+TEST(Width, TableFreeRunesAgreeWithTheTables) {
+  auto tableWidth = [](char32_t r) {
+    if (r < 0x20 || (r >= 0x7F && r < 0xA0)) {
+      return 0;
+    }
+    const auto* prop = utf8proc_get_property(static_cast<utf8proc_int32_t>(r));
+    if (prop->category == UTF8PROC_CATEGORY_MN || prop->category == UTF8PROC_CATEGORY_ME ||
+        prop->category == UTF8PROC_CATEGORY_CF) {
+      return 0;
+    }
+    return utf8proc_charwidth(static_cast<utf8proc_int32_t>(r));
+  };
+  std::vector<char32_t> runes;
+  for (char32_t r = 1; r < 0x3000; ++r) {
+    if (TableFree(r)) {
+      runes.push_back(r);
+    }
+  }
+  ASSERT_GT(runes.size(), 0x300u);
+  for (const char32_t a : runes) {
+    ASSERT_EQ(RuneWidth(a), tableWidth(a)) << std::hex << static_cast<int>(a);
+    std::string first;
+    AppendRune(first, a);
+    for (const char32_t b : runes) {
+      if ((a < 0x80 && b < 0x80) || a == 0x1b) {
+        continue;  // plain ASCII never looks at the tables; ESC starts a sequence
+      }
+      std::string pair = first;
+      AppendRune(pair, b);
+      utf8proc_int32_t state = 0;
+      const bool breaks = utf8proc_grapheme_break_stateful(
+          static_cast<utf8proc_int32_t>(a), static_cast<utf8proc_int32_t>(b), &state);
+      int cells = 0;
+      ASSERT_EQ(NextCluster(pair, &cells), breaks ? first.size() : pair.size())
+          << std::hex << static_cast<int>(a) << " " << static_cast<int>(b);
+    }
   }
 }
 
