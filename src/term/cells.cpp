@@ -30,7 +30,7 @@ bool isPlain(const Cell& cell) {
 }
 
 bool isBlank(const Cell& cell) {
-  return cell.Text == " " && cell.Style == 0;
+  return cell.Glyph == ' ' && cell.Style == 0;
 }
 
 // Marks every column a changed cluster covers, in either line, and the column
@@ -69,8 +69,8 @@ std::vector<char> changedColumns(const CellLine& before, const CellLine& after, 
 
 class LineWriter {
  public:
-  LineWriter(const StyleTable& styles, const RendererOptions& opts, Pen& pen, std::string& out)
-      : styles_(styles), opts_(opts), pen_(pen), out_(out) {}
+  LineWriter(const CellTable& table, const RendererOptions& opts, Pen& pen, std::string& out)
+      : table_(table), opts_(opts), pen_(pen), out_(out) {}
 
   // Moves to column `col`, rewriting a short run of plain cells when that is
   // cheaper than a cursor move.
@@ -118,12 +118,12 @@ class LineWriter {
         out_.append(cell.Width, ' ');
         AppendCsi(out_, cell.Width, 'D');  // CSI n D: cursor back over the blanks
       }
-      out_ += cell.Text;
+      table_.AppendGlyph(cell.Glyph, out_);
       toColumn(static_cast<int>(col) + cell.Width);
       pen_.Col = static_cast<int>(col) + cell.Width;
       return col + cell.Width;
     }
-    out_ += cell.Text;
+    table_.AppendGlyph(cell.Glyph, out_);
     std::size_t next = col + std::max<std::size_t>(cell.Width, 1);
     if (opts_.Rep && isPlain(cell)) {
       std::size_t end = next;
@@ -131,7 +131,7 @@ class LineWriter {
         ++end;
       }
       const int repeats = static_cast<int>(end - next);
-      if (repeats > 0 && static_cast<std::size_t>(repeats) * cell.Text.size() > 5) {
+      if (repeats > 0 && static_cast<std::size_t>(repeats) * table_.GlyphBytes(cell.Glyph) > 5) {
         AppendCsi(out_, repeats, 'b');  // CSI n b: repeat the last character n times
         next = end;
       }
@@ -144,8 +144,8 @@ class LineWriter {
     if (pen_.Style == style) {
       return;
     }
-    const std::string& now = styles_.At(pen_.Style);
-    const std::string& want = styles_.At(style);
+    const std::string& now = table_.At(pen_.Style);
+    const std::string& want = table_.At(style);
     if (style != 0 && want.starts_with(now)) {
       out_.append(want, now.size());
     } else if (style != 0 && !startsFresh(want) && want.starts_with("\x1b[")) {
@@ -166,19 +166,19 @@ class LineWriter {
       if (!isPlain(cell) || cell.Style != pen_.Style) {
         return false;
       }
-      bytes += cell.Text.size();
+      bytes += table_.GlyphBytes(cell.Glyph);
     }
     if (bytes > GapBytes) {
       return false;
     }
     for (int c = pen_.Col; c < col; ++c) {
-      out_ += line[static_cast<std::size_t>(c)].Text;
+      table_.AppendGlyph(line[static_cast<std::size_t>(c)].Glyph, out_);
     }
     pen_.Col = col;
     return true;
   }
 
-  const StyleTable& styles_;
+  const CellTable& table_;
   const RendererOptions& opts_;
   Pen& pen_;
   std::string& out_;
@@ -186,7 +186,7 @@ class LineWriter {
 
 }  // namespace
 
-std::uint16_t StyleTable::Intern(std::string_view style) {
+std::uint16_t CellTable::Intern(std::string_view style) {
   for (std::size_t i = styles_.size(); i-- > 0;) {
     if (styles_[i] == style) {
       return static_cast<std::uint16_t>(i);
@@ -199,8 +199,52 @@ std::uint16_t StyleTable::Intern(std::string_view style) {
   return static_cast<std::uint16_t>(styles_.size() - 1);
 }
 
-CellLine SplitCells(std::string_view line, int cells, StyleTable& styles) {
+std::uint32_t CellTable::GlyphOf(std::string_view cluster) {
+  if (cluster.size() <= 4) {
+    std::uint32_t glyph = 0;
+    for (std::size_t i = cluster.size(); i-- > 0;) {
+      glyph = glyph << 8 | static_cast<unsigned char>(cluster[i]);
+    }
+    return glyph;
+  }
+  // Beyond 2^24 distinct long clusters a replacement mark is drawn instead.
+  constexpr std::size_t most = std::size_t{1} << 24;
+  const auto [at, added] =
+      clusterIds_.try_emplace(std::string(cluster), static_cast<std::uint32_t>(clusters_.size()));
+  if (added) {
+    if (clusters_.size() >= most) {
+      clusterIds_.erase(at);
+      return '?';
+    }
+    clusters_.push_back(&at->first);
+  }
+  return LongGlyph | at->second << 8;
+}
+
+void CellTable::AppendGlyph(std::uint32_t glyph, std::string& out) const {
+  if ((glyph & 0xFF) == LongGlyph) {
+    out += *clusters_[glyph >> 8];
+    return;
+  }
+  for (; glyph != 0; glyph >>= 8) {
+    out.push_back(static_cast<char>(glyph & 0xFF));
+  }
+}
+
+std::size_t CellTable::GlyphBytes(std::uint32_t glyph) const {
+  if ((glyph & 0xFF) == LongGlyph) {
+    return clusters_[glyph >> 8]->size();
+  }
+  std::size_t n = 0;
+  for (; glyph != 0; glyph >>= 8) {
+    ++n;
+  }
+  return n;
+}
+
+CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
   CellLine out;
+  out.reserve(cells > 0 ? static_cast<std::size_t>(cells) : line.size());
   std::string style;
   std::uint16_t styleId = 0;
   std::size_t i = 0;
@@ -214,7 +258,7 @@ CellLine SplitCells(std::string_view line, int cells, StyleTable& styles) {
       if (style == ResetStyle || style == "\x1b[m") {
         style.clear();
       }
-      styleId = styles.Intern(style);
+      styleId = table.Intern(style);
       continue;
     }
     if (width == 0) {
@@ -226,20 +270,20 @@ CellLine SplitCells(std::string_view line, int cells, StyleTable& styles) {
     const bool disputed =
         static_cast<unsigned char>(piece[0]) >= 0x80 && text::DisputedWidth(piece);
     const auto cellWidth = static_cast<std::uint8_t>(std::min(width, 255));
-    out.push_back(Cell{std::string(piece), styleId, cellWidth, disputed});
+    out.push_back(Cell{table.GlyphOf(piece), styleId, cellWidth, disputed});
     for (int k = 1; k < cellWidth; ++k) {
-      out.push_back(Cell{std::string(), styleId, 0, false});
+      out.push_back(Cell{0, styleId, 0, false});
     }
   }
-  while (!out.empty() && out.back().Text == " " && out.back().Style == 0) {
+  while (!out.empty() && isBlank(out.back())) {
     out.pop_back();
   }
   return out;
 }
 
-void DiffLine(const CellLine& before, const CellLine& after, EraseTail tail,
-              const StyleTable& styles, const RendererOptions& opts, Pen& pen, std::string& out) {
-  LineWriter writer(styles, opts, pen, out);
+void DiffLine(const CellLine& before, const CellLine& after, EraseTail tail, const CellTable& table,
+              const RendererOptions& opts, Pen& pen, std::string& out) {
+  LineWriter writer(table, opts, pen, out);
   const std::vector<char> changed = changedColumns(before, after, tail == EraseTail::IfShorter);
   std::size_t c = 0;
   while (c < after.size()) {

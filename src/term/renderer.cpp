@@ -57,7 +57,7 @@ std::vector<Renderer::Line> Renderer::split(std::string_view view, int width, in
       lines.push_back(lines_[row]);
     } else {
       lines.push_back(Line{std::string(all[i]),
-                           std::make_shared<const CellLine>(SplitCells(all[i], cut, styles_))});
+                           std::make_shared<const CellLine>(SplitCells(all[i], cut, cells_))});
     }
   }
   return lines;
@@ -189,7 +189,7 @@ void Renderer::drawRows(std::vector<Line>& next, bool all, std::string& out) {
       tail = i == count - 1 ? EraseTail::Below : EraseTail::IfShorter;
     }
     const CellLine& before = known && lines_[idx].Cells ? *lines_[idx].Cells : blank;
-    DiffLine(before, *next[idx].Cells, tail, styles_, opts_, pen_, out);
+    DiffLine(before, *next[idx].Cells, tail, cells_, opts_, pen_, out);
     ++rowsTouched_;
   }
   if ((!all && lines_.size() > next.size()) || (all && count == 0)) {

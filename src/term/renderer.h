@@ -54,7 +54,7 @@ class Renderer {
   void drawRows(std::vector<Line>& next, bool all, std::string& out);
 
   RendererOptions opts_;
-  StyleTable styles_;
+  CellTable cells_;
   std::vector<Line> lines_;  // the frame as drawn
   int width_ = 0;
   int height_ = 0;
