@@ -74,6 +74,44 @@ double firstFrame(const Setup& s, SpawnOptions opts, const std::string& ready, i
   return times.empty() ? -1 : Median(times);
 }
 
+struct PairedFrames {
+  double Floor = -1;
+  double Program = -1;
+};
+
+// Median times to the first frame of the floor and of the program, run in
+// turns, so that both meet the same state of the machine: on a shared
+// virtual machine the time of a start drifts by a quarter within a minute,
+// and a ratio of two medians taken one after the other measures the drift.
+PairedFrames pairedFirstFrames(SpawnOptions floorOpts, SpawnOptions programOpts,
+                               const std::string& ready, int runs) {
+  // The same standard output for both: opening and truncating a file is part
+  // of neither start.
+  floorOpts.StdoutPath = programOpts.StdoutPath = "/dev/null";
+  std::vector<double> floorTimes;
+  std::vector<double> programTimes;
+  auto once = [&](const SpawnOptions& opts, std::vector<double>& times) {
+    const auto start = Clock::now();
+    PtyRun run = Spawn(opts);
+    if (WaitFor(run, ready, 20000) >= 0) {
+      times.push_back(MsSince(start));
+    }
+    Stop(run);
+  };
+  for (int i = 0; i < runs; ++i) {
+    once(floorOpts, floorTimes);
+    once(programOpts, programTimes);
+  }
+  PairedFrames out;
+  if (!floorTimes.empty()) {
+    out.Floor = Median(floorTimes);
+  }
+  if (!programTimes.empty()) {
+    out.Program = Median(programTimes);
+  }
+  return out;
+}
+
 // Median time from a key to the end of the program, after its first frame.
 double exitTime(SpawnOptions opts, const std::string& ready, const std::string& key, int runs) {
   std::vector<double> times;
@@ -144,20 +182,23 @@ void measure(const Setup& s, Report& r) {
   const std::string form10k = writeForm(s, "plain10k.txt", generate(10000, plainLine));
   const std::string form100k = writeForm(s, "plain100k.txt", generate(100000, plainLine));
 
+  // A start takes a few milliseconds and varies by a tenth from one to the
+  // next: many pairs, for a median that holds still between runs.
+  const int startRuns = 25 * s.Runs;
   SpawnOptions floorOpts;
   floorOpts.Argv = {s.Floor, s.Example};
-  const double floorExample = firstFrame(s, floorOpts, ready, s.Runs);
+  const PairedFrames example =
+      pairedFirstFrames(floorOpts, dravont(s, s.Example), ready, startRuns);
   floorOpts.Argv = {s.Floor, form10k};
-  const double floor10k = firstFrame(s, floorOpts, ready, s.Runs);
-  r.Info("floor: first frame, example form", floorExample, "ms");
-  r.Info("floor: first frame, 10,000 fields", floor10k, "ms");
+  const PairedFrames first10k = pairedFirstFrames(floorOpts, dravont(s, form10k), ready, startRuns);
+  r.Info("floor: first frame, example form", example.Floor, "ms");
+  r.Info("floor: first frame, 10,000 fields", first10k.Floor, "ms");
 
-  const double example = firstFrame(s, dravont(s, s.Example), ready, s.Runs);
-  r.AtMost("first frame, example form (x floor)", ratio(example, floorExample), 1.2, "x",
-           std::to_string(example) + " ms");
-  const double first10k = firstFrame(s, dravont(s, form10k), ready, s.Runs);
-  r.AtMost("first frame, 10,000 plain fields (- floor)", first10k - floor10k, 15, "ms",
-           std::to_string(first10k) + " ms");
+  r.AtMost("first frame, example form (x floor)", ratio(example.Program, example.Floor), 1.2, "x",
+           std::to_string(example.Program) + " ms");
+  r.AtMost("first frame, 10,000 plain fields (- floor)",
+           first10k.Program < 0 || first10k.Floor < 0 ? -1 : first10k.Program - first10k.Floor, 15,
+           "ms", std::to_string(first10k.Program) + " ms");
   const double first100k = firstFrame(s, dravont(s, form100k), ready, 5);
   r.AtMost("first frame, 100,000 plain fields", first100k, 150, "ms");
 

@@ -8,7 +8,7 @@ namespace {
 
 // A short definition is read whole into a buffer that the heap gives from
 // memory the program goes on to use, not a fresh mapping of its own.
-constexpr std::size_t firstBytes = 16 * 1024;
+constexpr std::size_t firstBytes = 4 * 1024;
 // A long one is read in large pieces, so a pipe is drained in few reads: room
 // for one line of the largest size and a full read after it.
 constexpr std::size_t fullBytes = 2 * MaxLineBytes;
