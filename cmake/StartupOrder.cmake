@@ -4,8 +4,9 @@
 # work done on the page. Compiled one function per section, the functions
 # named in a list (scripts/startup-order writes it) are placed side by side
 # ahead of the rest of the code by a small linker script that the default
-# one takes in. Names the list has and the program no longer has are only
-# skipped.
+# one takes in, together with the archive members the list names (the C
+# library's resolvers of indirect functions, which all run before main).
+# Names the list has and the program no longer has are only skipped.
 function(dravont_order_startup exe list)
   file(STRINGS ${list} names REGEX "^_Z")
   set(body "SECTIONS\n{\n  .text.startup_order :\n  {\n")
@@ -17,6 +18,10 @@ function(dravont_order_startup exe list)
     if(NOT base STREQUAL name)
       string(APPEND body "    *(.text.${base})\n")
     endif()
+  endforeach()
+  file(STRINGS ${list} members REGEX "^[^#].*\\.a:")
+  foreach(member IN LISTS members)
+    string(APPEND body "    *${member}(.text .text.*)\n")
   endforeach()
   string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/startup-order.ld)
