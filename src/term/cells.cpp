@@ -29,6 +29,18 @@ bool isPlain(const Cell& cell) {
   return cell.Width == 1 && !cell.Disputed;
 }
 
+// True when the glyph is one code point, all that REP repeats: terminals
+// read "the preceding character" as the last code point, the accent of a
+// letter written with a combining mark.
+bool oneCodePoint(std::uint32_t glyph) {
+  if ((glyph & 0xFF) == LongGlyph) {
+    return false;
+  }
+  const auto lead = static_cast<unsigned char>(glyph & 0xFF);
+  const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return size == 4 || (glyph >> (8 * size)) == 0;
+}
+
 bool isBlank(const Cell& cell) {
   return cell.Glyph == ' ' && cell.Style == 0;
 }
@@ -125,7 +137,7 @@ class LineWriter {
     }
     table_.AppendGlyph(cell.Glyph, out_);
     std::size_t next = col + std::max<std::size_t>(cell.Width, 1);
-    if (opts_.Rep && isPlain(cell)) {
+    if (opts_.Rep && isPlain(cell) && oneCodePoint(cell.Glyph)) {
       std::size_t end = next;
       while (end < line.size() && line[end] == cell) {
         ++end;

@@ -105,6 +105,33 @@ TEST(FrameStartTest, DisputedClustersDoNotPushTheBorder) {
   }
 }
 
+// REP repeats the last code point the terminal took, so a run of clusters of
+// several code points (a letter and its combining accent) must be written
+// out, while a run of one code point may be repeated.
+TEST(FrameStartTest, RepeatsOnlyClustersOfOneCodePoint) {
+  struct Case {
+    std::string Cluster;
+    bool Repeated;
+  };
+
+  const Case cases[] = {{"e\u0301", false}, {"n\u0303", false}, {"─", true}, {"é", true}};
+  for (const auto& c : cases) {
+    std::string run;
+    for (int i = 0; i < 8; ++i) {
+      run += c.Cluster;
+    }
+    VtermScreen screen(3, 20);
+    Renderer renderer;
+    const std::string bytes = renderer.Render("[" + run + "]\n", 20, 3);
+    screen.Write(bytes);
+    EXPECT_EQ(bytes.find("b") != std::string::npos, c.Repeated) << c.Cluster;
+    for (int col = 1; col <= 8; ++col) {
+      EXPECT_EQ(screen.CellAt(0, col).Chars, c.Cluster) << c.Cluster << " " << col;
+    }
+    EXPECT_EQ(screen.CellAt(0, 9).Chars, "]") << c.Cluster;
+  }
+}
+
 // A list window over `items` starting at `top`, the focused item marked and
 // styled, between a fixed header and footer: what a form's frame looks like.
 std::string listView(int top, int focus, int shown = 6) {
