@@ -91,6 +91,7 @@ PtyRun Spawn(const SpawnOptions& opts) {
   winsize ws{};
   ws.ws_row = 24;
   ws.ws_col = 80;
+  run.Started = Clock::now();
   run.Pid = ::forkpty(&run.Master, nullptr, nullptr, &ws);
   if (run.Pid == 0) {
     std::vector<char*> args;

@@ -24,6 +24,9 @@ struct PtyRun {
   std::string Seen;  // everything read since the last Clear
   bool Exited = false;
   int Status = -1;  // exit status once Exited
+  // When the program's process was forked: after the helper that feeds a
+  // pipe, whose own start is the harness's and not the program's.
+  Clock::time_point Started;
 };
 
 struct SpawnOptions {

@@ -63,10 +63,9 @@ std::string writeForm(const Setup& s, const std::string& name, const std::string
 double firstFrame(const Setup& s, SpawnOptions opts, const std::string& ready, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
     PtyRun run = Spawn(opts);
     if (WaitFor(run, ready, 20000) >= 0) {
-      times.push_back(MsSince(start));
+      times.push_back(MsSince(run.Started));
     }
     Stop(run);
   }
@@ -75,39 +74,38 @@ double firstFrame(const Setup& s, SpawnOptions opts, const std::string& ready, i
 }
 
 struct PairedFrames {
-  double Floor = -1;
-  double Program = -1;
+  double First = -1;
+  double Second = -1;
 };
 
-// Median times to the first frame of the floor and of the program, run in
-// turns, so that both meet the same state of the machine: on a shared
-// virtual machine the time of a start drifts by a quarter within a minute,
-// and a ratio of two medians taken one after the other measures the drift.
-PairedFrames pairedFirstFrames(SpawnOptions floorOpts, SpawnOptions programOpts,
-                               const std::string& ready, int runs) {
+// Median times to the first frame of two runs, taken in turns, so that both
+// meet the same state of the machine: on a shared virtual machine the time
+// of a start drifts by a quarter within a minute, and a ratio of two medians
+// taken one after the other measures the drift.
+PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const std::string& ready,
+                               int runs) {
   // The same standard output for both: opening and truncating a file is part
   // of neither start.
-  floorOpts.StdoutPath = programOpts.StdoutPath = "/dev/null";
-  std::vector<double> floorTimes;
-  std::vector<double> programTimes;
+  first.StdoutPath = second.StdoutPath = "/dev/null";
+  std::vector<double> firstTimes;
+  std::vector<double> secondTimes;
   auto once = [&](const SpawnOptions& opts, std::vector<double>& times) {
-    const auto start = Clock::now();
     PtyRun run = Spawn(opts);
     if (WaitFor(run, ready, 20000) >= 0) {
-      times.push_back(MsSince(start));
+      times.push_back(MsSince(run.Started));
     }
     Stop(run);
   };
   for (int i = 0; i < runs; ++i) {
-    once(floorOpts, floorTimes);
-    once(programOpts, programTimes);
+    once(first, firstTimes);
+    once(second, secondTimes);
   }
   PairedFrames out;
-  if (!floorTimes.empty()) {
-    out.Floor = Median(floorTimes);
+  if (!firstTimes.empty()) {
+    out.First = Median(firstTimes);
   }
-  if (!programTimes.empty()) {
-    out.Program = Median(programTimes);
+  if (!secondTimes.empty()) {
+    out.Second = Median(secondTimes);
   }
   return out;
 }
@@ -191,14 +189,14 @@ void measure(const Setup& s, Report& r) {
       pairedFirstFrames(floorOpts, dravont(s, s.Example), ready, startRuns);
   floorOpts.Argv = {s.Floor, form10k};
   const PairedFrames first10k = pairedFirstFrames(floorOpts, dravont(s, form10k), ready, startRuns);
-  r.Info("floor: first frame, example form", example.Floor, "ms");
-  r.Info("floor: first frame, 10,000 fields", first10k.Floor, "ms");
+  r.Info("floor: first frame, example form", example.First, "ms");
+  r.Info("floor: first frame, 10,000 fields", first10k.First, "ms");
 
-  r.AtMost("first frame, example form (x floor)", ratio(example.Program, example.Floor), 1.2, "x",
-           std::to_string(example.Program) + " ms");
+  r.AtMost("first frame, example form (x floor)", ratio(example.Second, example.First), 1.2, "x",
+           std::to_string(example.Second) + " ms");
   r.AtMost("first frame, 10,000 plain fields (- floor)",
-           first10k.Program < 0 || first10k.Floor < 0 ? -1 : first10k.Program - first10k.Floor, 15,
-           "ms", std::to_string(first10k.Program) + " ms");
+           first10k.Second < 0 || first10k.First < 0 ? -1 : first10k.Second - first10k.First, 15,
+           "ms", std::to_string(first10k.Second) + " ms");
   const double first100k = firstFrame(s, dravont(s, form100k), ready, 5);
   r.AtMost("first frame, 100,000 plain fields", first100k, 150, "ms");
 
@@ -215,9 +213,12 @@ void measure(const Setup& s, Report& r) {
   SpawnOptions piped = dravont(s, "");
   piped.Argv = {s.Dravont};
   piped.StdinFile = form100k;
-  const double pipedMs = firstFrame(s, piped, ready, 5);
-  r.AtMost("piped load / file load, 100,000 fields", ratio(pipedMs, first100k), 1.1, "x",
-           std::to_string(pipedMs) + " ms piped");
+  // In turns with the same file named on the command line, for the same
+  // reason as the starts above.
+  const PairedFrames loads =
+      pairedFirstFrames(dravont(s, form100k), piped, ready, std::max(9, s.Runs));
+  r.AtMost("piped load / file load, 100,000 fields", ratio(loads.Second, loads.First), 1.1, "x",
+           std::to_string(loads.Second) + " ms piped");
 
   const KeySeries typed = keySeries(dravont(s, s.Example), ready, "x", 9);
   r.AtMost("bytes per typed character", Median(typed.Bytes), 40, "B");
