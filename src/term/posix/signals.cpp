@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace dravont::term::posix {
 
@@ -68,22 +69,30 @@ text::Result<text::Ok> SignalWatch::Install() {
   }
   readFd_ = fds[0];
   pipeWriteFd = fds[1];
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP}) {
+  constexpr int watched[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP};
+  saved_.reserve(std::size(watched));
+
+  struct sigaction act {};
+
+  act.sa_handler = noteSignal;
+  ::sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  for (int sig : watched) {
     struct sigaction old {};
 
+    if (sig == SIGWINCH || sig == SIGCONT) {
+      // Taken whatever was there: one call installs and saves.
+      ::sigaction(sig, &act, &old);
+      saved_.push_back(Saved{sig, old});
+      continue;
+    }
     ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN && sig != SIGWINCH && sig != SIGCONT) {
+    if (old.sa_handler == SIG_IGN) {
       continue;
     }
     if (sig == SIGTSTP && old.sa_handler != SIG_DFL) {
       continue;  // someone else manages stopping
     }
-
-    struct sigaction act {};
-
-    act.sa_handler = noteSignal;
-    ::sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESTART;
     ::sigaction(sig, &act, nullptr);
     saved_.push_back(Saved{sig, old});
   }
