@@ -94,9 +94,7 @@ text::Result<text::Ok> Terminal::Enter() {
     return text::Error{std::string("no se pudo configurar la terminal: ") + std::strerror(errno)};
   }
   entered_ = true;
-  // Sent with the first frame, in the same write: one wake-up of the
-  // terminal fewer before the form shows.
-  pending_ = EnterModes;
+  Write(EnterModes);
   return text::Ok{};
 }
 
@@ -104,20 +102,13 @@ void Terminal::Leave() {
   if (!entered_) {
     return;
   }
-  pending_.clear();
   Write(LeaveModes);
   ::tcsetattr(inFd_, TCSANOW, &saved_);
   entered_ = false;
 }
 
-void Terminal::Write(std::string_view bytes) {
-  if (pending_.empty()) {
-    WriteAll(outFd_, bytes);
-    return;
-  }
-  pending_ += bytes;
-  WriteAll(outFd_, pending_);
-  pending_.clear();
+void Terminal::Write(std::string_view bytes) const {
+  WriteAll(outFd_, bytes);
 }
 
 WindowSizeMsg Terminal::Size() const {

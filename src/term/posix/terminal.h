@@ -6,7 +6,6 @@
 
 #include <termios.h>
 
-#include <string>
 #include <string_view>
 
 #include "term/program.h"
@@ -51,9 +50,8 @@ class Terminal {
   text::Result<text::Ok> Enter();
   // Puts back the modes and the saved settings; does nothing when not entered.
   void Leave();
-  // Writes to the screen, after the modes Enter set when this is the first
-  // write since; errors are left to the next read to discover.
-  void Write(std::string_view bytes);
+  // Writes to the screen; errors are left to the next read to discover.
+  void Write(std::string_view bytes) const;
   // The screen's size, or 0 x 0 when neither descriptor knows it.
   WindowSizeMsg Size() const;
   // True when the screen descriptor is a terminal.
@@ -70,7 +68,6 @@ class Terminal {
   int outFd_;
   termios saved_{};
   bool entered_ = false;
-  std::string pending_;  // the modes Enter set, not yet written
 };
 
 }  // namespace dravont::term::posix
