@@ -261,6 +261,18 @@ CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
   std::uint16_t styleId = 0;
   std::size_t i = 0;
   while (i < line.size()) {
+    // Most of a frame is printable ASCII that nothing after it joins: a cell
+    // of its own, without the cluster walk.
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte >= 0x20 && byte < 0x7F &&
+        (i + 1 == line.size() || static_cast<unsigned char>(line[i + 1]) < 0x80)) {
+      if (cells > 0 && static_cast<int>(out.size()) + 1 > cells) {
+        break;
+      }
+      out.push_back(Cell{byte, styleId, 1, false});
+      ++i;
+      continue;
+    }
     int width = 0;
     const std::size_t len = text::NextCluster(line.substr(i), &width);
     const std::string_view piece = line.substr(i, len);

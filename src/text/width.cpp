@@ -128,6 +128,12 @@ std::size_t NextCluster(std::string_view s, int* cells) {
   if (s[0] == '\x1b') {
     return EscapeLength(s);
   }
+  // Printable ASCII that nothing after it joins: most of any text.
+  const auto first = static_cast<unsigned char>(s[0]);
+  if (first >= 0x20 && first < 0x7F && (s.size() == 1 || static_cast<unsigned char>(s[1]) < 0x80)) {
+    *cells = 1;
+    return 1;
+  }
   Decoded d = DecodeRune(s);
   int width = RuneWidth(d.Rune);
   std::size_t i = d.Size;
