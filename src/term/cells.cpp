@@ -212,7 +212,9 @@ std::uint16_t CellTable::Intern(std::string_view style) {
 }
 
 std::uint32_t CellTable::GlyphOf(std::string_view cluster) {
-  if (cluster.size() <= 4) {
+  // A stray 0xFF byte (text that is not UTF-8) would read as LongGlyph: such
+  // a cluster is kept in the table like a long one.
+  if (cluster.size() <= 4 && !cluster.starts_with('\xff')) {
     std::uint32_t glyph = 0;
     for (std::size_t i = cluster.size(); i-- > 0;) {
       glyph = glyph << 8 | static_cast<unsigned char>(cluster[i]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "vterm_screen.h"
@@ -44,6 +45,23 @@ TEST_F(RendererTest, OnlyTheChangedLineIsRewritten) {
   EXPECT_EQ(bytes.find("uno"), std::string::npos);
   EXPECT_EQ(bytes.find("tres"), std::string::npos);
   EXPECT_EQ(screen_.CursorRow(), 1);
+}
+
+// Text that is not UTF-8 reaches the terminal byte for byte, and a line
+// that changes around such bytes is still diffed against them.
+TEST_F(RendererTest, BytesThatAreNotUtf8PassThrough) {
+  for (const std::string bad : {"\xff", "\xfe\xff", "\xc3", "\xff\xff\xff\xff\xff"}) {
+    Renderer renderer;
+    const std::string first = renderer.Render("a" + bad + "b\n", 10, 6);
+    for (const char byte : bad) {
+      EXPECT_EQ(std::count(first.begin(), first.end(), byte),
+                std::count(bad.begin(), bad.end(), byte));
+    }
+    EXPECT_EQ(renderer.Render("a" + bad + "b\n", 10, 6), "");
+    const std::string next = renderer.Render("a" + bad + "c\n", 10, 6);
+    EXPECT_NE(next.find('c'), std::string::npos);
+    EXPECT_EQ(next.find(bad.front()), std::string::npos);
+  }
 }
 
 TEST_F(RendererTest, SameFrameWritesNothing) {
