@@ -81,10 +81,7 @@ void LineReader::makeRoom() {
   if (end_ + readBytes() <= size_) {
     return;
   }
-  std::memmove(buf_.get(), buf_.get() + start_, end_ - start_);
-  end_ -= start_;
-  searched_ -= start_;
-  start_ = 0;
+  movePendingTo(buf_.get());
   if (end_ + readBytes() > size_) {
     grow();
   }
@@ -93,12 +90,17 @@ void LineReader::makeRoom() {
 // Takes the large buffer, with the pending bytes at its front.
 void LineReader::grow() {
   auto bigger = std::make_unique_for_overwrite<char[]>(fullBytes);
-  std::memcpy(bigger.get(), buf_.get() + start_, end_ - start_);
+  movePendingTo(bigger.get());
+  buf_ = std::move(bigger);
+  size_ = fullBytes;
+}
+
+// Puts the pending bytes at the front of `to` (this buffer or a new one).
+void LineReader::movePendingTo(char* to) {
+  std::memmove(to, buf_.get() + start_, end_ - start_);
   end_ -= start_;
   searched_ -= start_;
   start_ = 0;
-  buf_ = std::move(bigger);
-  size_ = fullBytes;
 }
 
 }  // namespace dravont::parser

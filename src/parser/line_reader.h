@@ -31,6 +31,7 @@ class LineReader {
   std::size_t readBytes() const;
   void makeRoom();
   void grow();
+  void movePendingTo(char* to);
 
   ByteReader& in_;
   std::unique_ptr<char[]> buf_;
