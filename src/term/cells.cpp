@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text/utf8.h"
 #include "text/width.h"
 
 namespace dravont::term {
@@ -36,9 +37,12 @@ bool oneCodePoint(std::uint32_t glyph) {
   if ((glyph & 0xFF) == LongGlyph) {
     return false;
   }
-  const auto lead = static_cast<unsigned char>(glyph & 0xFF);
-  const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return size == 4 || (glyph >> (8 * size)) == 0;
+  char bytes[4];
+  std::size_t n = 0;
+  for (; glyph != 0; glyph >>= 8) {
+    bytes[n++] = static_cast<char>(glyph & 0xFF);
+  }
+  return text::DecodeRune(std::string_view(bytes, n)).Size == n;
 }
 
 bool isBlank(const Cell& cell) {
@@ -137,13 +141,14 @@ class LineWriter {
     }
     table_.AppendGlyph(cell.Glyph, out_);
     std::size_t next = col + std::max<std::size_t>(cell.Width, 1);
-    if (opts_.Rep && isPlain(cell) && oneCodePoint(cell.Glyph)) {
+    if (opts_.Rep && isPlain(cell)) {
       std::size_t end = next;
       while (end < line.size() && line[end] == cell) {
         ++end;
       }
       const int repeats = static_cast<int>(end - next);
-      if (repeats > 0 && static_cast<std::size_t>(repeats) * table_.GlyphBytes(cell.Glyph) > 5) {
+      if (repeats > 0 && static_cast<std::size_t>(repeats) * table_.GlyphBytes(cell.Glyph) > 5 &&
+          oneCodePoint(cell.Glyph)) {
         AppendCsi(out_, repeats, 'b');  // CSI n b: repeat the last character n times
         next = end;
       }
@@ -265,13 +270,11 @@ CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
   while (i < line.size()) {
     // Most of a frame is printable ASCII that nothing after it joins: a cell
     // of its own, without the cluster walk.
-    const auto byte = static_cast<unsigned char>(line[i]);
-    if (byte >= 0x20 && byte < 0x7F &&
-        (i + 1 == line.size() || static_cast<unsigned char>(line[i + 1]) < 0x80)) {
+    if (text::LoneAscii(line.substr(i))) {
       if (cells > 0 && static_cast<int>(out.size()) + 1 > cells) {
         break;
       }
-      out.push_back(Cell{byte, styleId, 1, false});
+      out.push_back(Cell{static_cast<unsigned char>(line[i]), styleId, 1, false});
       ++i;
       continue;
     }

@@ -15,6 +15,15 @@ bool TableFree(char32_t rune) {
          rune == 0x25CB || rune == 0x25CF;                      // circles
 }
 
+bool LoneAscii(std::string_view s) {
+  if (s.empty()) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(s[0]);
+  return first >= 0x20 && first < 0x7F &&
+         (s.size() == 1 || static_cast<unsigned char>(s[1]) < 0x80);
+}
+
 int RuneWidth(char32_t rune) {
   if (rune >= 0x20 && rune < 0x7F) {
     return 1;
@@ -128,9 +137,8 @@ std::size_t NextCluster(std::string_view s, int* cells) {
   if (s[0] == '\x1b') {
     return EscapeLength(s);
   }
-  // Printable ASCII that nothing after it joins: most of any text.
-  const auto first = static_cast<unsigned char>(s[0]);
-  if (first >= 0x20 && first < 0x7F && (s.size() == 1 || static_cast<unsigned char>(s[1]) < 0x80)) {
+  // Most of any text.
+  if (LoneAscii(s)) {
     *cells = 1;
     return 1;
   }

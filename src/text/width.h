@@ -13,6 +13,11 @@
 
 namespace dravont::text {
 
+// True when `s` starts with a printable ASCII character that nothing after
+// it joins (the next byte, if any, is ASCII too): a cluster of one byte and
+// one cell, known without decoding.
+bool LoneAscii(std::string_view s);
+
 // Cells taken by one code point on its own (0, 1 or 2).
 int RuneWidth(char32_t rune);
 
