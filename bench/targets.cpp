@@ -59,17 +59,22 @@ std::string writeForm(const Setup& s, const std::string& name, const std::string
   return path;
 }
 
+// Runs the program once and adds the time to its first complete frame.
+void timeFirstFrame(const SpawnOptions& opts, const std::string& ready,
+                    std::vector<double>& times) {
+  PtyRun run = Spawn(opts);
+  if (WaitFor(run, ready, 20000) >= 0) {
+    times.push_back(MsSince(run.Started));
+  }
+  Stop(run);
+}
+
 // Median time to the first complete frame.
-double firstFrame(const Setup& s, SpawnOptions opts, const std::string& ready, int runs) {
+double firstFrame(const SpawnOptions& opts, const std::string& ready, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    PtyRun run = Spawn(opts);
-    if (WaitFor(run, ready, 20000) >= 0) {
-      times.push_back(MsSince(run.Started));
-    }
-    Stop(run);
+    timeFirstFrame(opts, ready, times);
   }
-  (void)s;
   return times.empty() ? -1 : Median(times);
 }
 
@@ -89,16 +94,9 @@ PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const st
   first.StdoutPath = second.StdoutPath = "/dev/null";
   std::vector<double> firstTimes;
   std::vector<double> secondTimes;
-  auto once = [&](const SpawnOptions& opts, std::vector<double>& times) {
-    PtyRun run = Spawn(opts);
-    if (WaitFor(run, ready, 20000) >= 0) {
-      times.push_back(MsSince(run.Started));
-    }
-    Stop(run);
-  };
   for (int i = 0; i < runs; ++i) {
-    once(first, firstTimes);
-    once(second, secondTimes);
+    timeFirstFrame(first, ready, firstTimes);
+    timeFirstFrame(second, ready, secondTimes);
   }
   PairedFrames out;
   if (!firstTimes.empty()) {
@@ -197,7 +195,7 @@ void measure(const Setup& s, Report& r) {
   r.AtMost("first frame, 10,000 plain fields (- floor)",
            first10k.Second < 0 || first10k.First < 0 ? -1 : first10k.Second - first10k.First, 15,
            "ms", std::to_string(first10k.Second) + " ms");
-  const double first100k = firstFrame(s, dravont(s, form100k), ready, 5);
+  const double first100k = firstFrame(dravont(s, form100k), ready, 5);
   r.AtMost("first frame, 100,000 plain fields", first100k, 150, "ms");
 
   r.AtMost("memory per plain field", HeapBytesPerField(generate(100000, plainLine), 100000), 300,
@@ -256,7 +254,7 @@ void measureDialog(const Setup& s, Report& r) {
     opts.StdoutPath = s.Dir + "/dialog-answers.txt";
     const std::string ready = "ancel";
     const std::string size = n == 9 ? "9 fields" : "10,000 fields";
-    r.Info("dialog: first frame, " + size, firstFrame(s, opts, ready, s.Runs), "ms");
+    r.Info("dialog: first frame, " + size, firstFrame(opts, ready, s.Runs), "ms");
     r.Info("dialog: exit after Enter, " + size, exitTime(opts, ready, "\r", s.Runs), "ms");
     if (n == 9) {
       // dialog puts the keypad in application mode: down is SS3 B.
