@@ -14,15 +14,13 @@
 #include <vector>
 
 #include "harness.h"
+#include "keys.h"
 #include "text/utf8.h"
 
 namespace dravont::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* Tab = "\t";
-constexpr const char* Esc = "\x1b";
 
 const std::string Form =
     "nombre|Nombre|texto||Ana\n"

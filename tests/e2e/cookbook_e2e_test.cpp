@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "keys.h"
 #include "run_plain.h"
 #include "scratch_dir.h"
 
@@ -20,13 +21,6 @@ namespace dravont::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Keys as a terminal sends them.
-constexpr const char* Tab = "\t";
-constexpr const char* F2 = "\x1bOQ";
-constexpr const char* Esc = "\x1b";
-constexpr const char* Right = "\x1b[C";
-constexpr const char* CtrlU = "\x15";  // clears the text before the cursor
 
 class CookbookTest : public ::testing::Test {
  protected:

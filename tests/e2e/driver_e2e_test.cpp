@@ -10,6 +10,7 @@
 #include <string>
 
 #include "harness.h"
+#include "keys.h"
 #include "run_plain.h"
 
 namespace dravont::e2e {
@@ -30,14 +31,6 @@ const std::string Usage = "Usage of " DRAVONT_BIN
                           "    \tTítulo del formulario (default \"Formulario\")\n"
                           "  -version\n"
                           "    \tMuestra la versión del programa\n";
-
-// Keys as a terminal sends them.
-constexpr const char* Tab = "\t";
-constexpr const char* Enter = "\r";
-constexpr const char* F2 = "\x1bOQ";
-constexpr const char* CtrlC = "\x03";
-constexpr const char* Esc = "\x1b";
-constexpr const char* Right = "\x1b[C";
 
 class DriverTest : public ::testing::Test {
  protected:

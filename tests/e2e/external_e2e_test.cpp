@@ -14,15 +14,12 @@
 #include <string>
 
 #include "harness.h"
+#include "keys.h"
 
 namespace dravont::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* F2 = "\x1bOQ";
-constexpr const char* F3 = "\x1bOR";
-constexpr const char* CtrlE = "\x05";
 
 // Records its argument, the file's content and mode, then answers with
 // $EDIT_WITH (printf format) and $EDIT_STATUS; $EDIT_LINK puts a symbolic

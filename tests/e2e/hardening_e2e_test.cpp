@@ -12,6 +12,7 @@
 #include <string>
 
 #include "harness.h"
+#include "keys.h"
 #include "run_plain.h"
 #include "unit/exporter/scratch_locale.h"
 
@@ -19,8 +20,6 @@ namespace dravont::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* F2 = "\x1bOQ";
 
 // Evaluates dravont's answers and reports its status, whether it printed
 // anything, and the value of v.

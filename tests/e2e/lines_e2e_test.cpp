@@ -12,6 +12,7 @@
 #include <string>
 
 #include "harness.h"
+#include "keys.h"
 #include "scratch_dir.h"
 
 namespace dravont::e2e {
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* AnswerPrompt = "Respuesta: ";
 constexpr const char* AcceptPrompt = "[s/n/número de campo para corregir] ";
-constexpr const char* CtrlC = "\x03";
-constexpr const char* CtrlD = "\x04";
 
 // Every field type, with starting values where the form has them.
 const std::string EveryType =
