@@ -436,8 +436,12 @@ TEST_F(DriverTest, BurstsOfRandomInputAndResizesNeverBreakTheTerminal) {
       const int len = static_cast<int>(rng() % 64) + 1;
       for (int i = 0; i < len; ++i) {
         // Mostly printable and escape-sequence bytes, never the quitting keys.
+        // Ctrl+\, Ctrl+Z and Ctrl+S are left out too: whenever the terminal
+        // is not raw (an editor run, or once the program has given it back)
+        // the line discipline turns them into SIGQUIT, SIGTSTP or a stopped
+        // output, which is the terminal's doing and not the program's.
         char c = static_cast<char>(rng() % 128);
-        if (c == 0x03 || c == 0x1b) {
+        if (c == 0x03 || c == 0x1b || c == 0x1c || c == 0x1a || c == 0x13) {
           c = (rng() % 2) != 0 ? '[' : 'A';
         }
         bytes.push_back(c);
