@@ -4,8 +4,9 @@
 # work done on the page. Compiled one function per section, the functions
 # named in a list (scripts/startup-order writes it) are placed side by side
 # ahead of the rest of the code by a small linker script that the default
-# one takes in, together with the archive members the list names (the C
-# library's resolvers of indirect functions, which all run before main).
+# one takes in, together with the archive members the list names (those of
+# the C library and utf8proc that run on the way, and the C library's
+# resolvers of indirect functions, which all run before main).
 # Names the list has and the program no longer has are only skipped.
 function(dravont_order_startup exe list)
   file(STRINGS ${list} names REGEX "^_Z")

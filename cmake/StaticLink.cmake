@@ -35,5 +35,7 @@ function(dravont_link_static exe)
       endif()
     endforeach()
   endforeach()
-  target_link_options(${exe} PRIVATE -static-pie)
+  # Relative relocations packed as a bitmap (DT_RELR): the start applies them
+  # from about a kilobyte instead of reading 5,000 entries of 24 bytes.
+  target_link_options(${exe} PRIVATE -static-pie LINKER:-z,pack-relative-relocs)
 endfunction()
