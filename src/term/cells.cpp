@@ -283,9 +283,15 @@ CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
     const std::string_view piece = line.substr(i, len);
     i += len;
     if (piece[0] == '\x1b') {
-      style = startsFresh(piece) ? std::string(piece) : style + std::string(piece);
-      if (style == ResetStyle || style == "\x1b[m") {
+      if (piece == ResetStyle || piece == "\x1b[m") {
         style.clear();
+        styleId = 0;
+        continue;
+      }
+      if (startsFresh(piece)) {
+        style.assign(piece);
+      } else {
+        style.append(piece);
       }
       styleId = table.Intern(style);
       continue;

@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <iterator>
+
 #include "text/utf8.h"
 
 namespace dravont::text {
@@ -118,9 +120,24 @@ constexpr char32_t DisputedAmbiguous[][2] = {
     {0x1F18F, 0x1F190}, {0x1F19B, 0x1F1AC}, {0xF0000, 0x10FFFD},
 };
 
+constexpr bool inOrder() {
+  for (std::size_t i = 1; i < std::size(DisputedAmbiguous); ++i) {
+    if (DisputedAmbiguous[i][0] <= DisputedAmbiguous[i - 1][1]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static_assert(inOrder(), "disputedAmbiguous stops at the first range past the rune");
+
 bool disputedAmbiguous(char32_t rune) {
+  // The ranges are in order: the frame's own box characters stop early.
   for (const auto& range : DisputedAmbiguous) {
-    if (rune >= range[0] && rune <= range[1]) {
+    if (rune < range[0]) {
+      return false;
+    }
+    if (rune <= range[1]) {
       return true;
     }
   }
@@ -145,7 +162,14 @@ std::size_t NextCluster(std::string_view s, int* cells) {
   Decoded d = DecodeRune(s);
   int width = RuneWidth(d.Rune);
   std::size_t i = d.Size;
-  if (d.Rune >= 0x80 || (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)) {
+  // A table-free code point followed by ASCII (or nothing) is a cluster of
+  // its own: a letter with its accent precomposed, a piece of a border.
+  const bool asciiNext = i == s.size() || static_cast<unsigned char>(s[i]) < 0x80;
+  if (asciiNext && TableFree(d.Rune)) {
+    *cells = width;
+    return i;
+  }
+  if (d.Rune >= 0x80 || !asciiNext) {
     utf8proc_int32_t state = 0;
     auto prev = static_cast<utf8proc_int32_t>(d.Rune);
     while (i < s.size() && s[i] != '\x1b') {

@@ -74,6 +74,29 @@ TEST(Width, TableFreeRunesAgreeWithTheTables) {
   }
 }
 
+// The ambiguous symbols that CJK terminals widen are looked up in ordered
+// ranges; the lookup stops at the first range past the code point, so each
+// range's ends and the code points beside them pin it down.
+TEST(Width, DisputedSymbolsByTheirRangeEnds) {
+  struct Case {
+    char32_t Rune;
+    bool Disputed;
+  } cases[] = {
+      {0x245F, false},  {0x2460, true},  {0x24E9, true},   {0x24EA, false},  {0x24EB, true},
+      {0x24FF, true},   {0x2500, false}, {0x2604, false},  {0x2605, true},   {0x2609, true},
+      {0x266F, true},   {0x2670, false}, {0x2B59, true},   {0x2B5A, false},  {0xD7FF, false},
+      {0xE000, true},   {0xF8FF, true},  {0xF900, false},  {0xFFFD, true},   {0x1F0FF, false},
+      {0x1F100, true},  {0x1F1AC, true}, {0x1F1AD, false}, {0xEFFFF, false}, {0xF0000, true},
+      {0x10FFFD, true},
+  };
+
+  for (const auto& c : cases) {
+    std::string s;
+    AppendRune(s, c.Rune);
+    EXPECT_EQ(DisputedWidth(s), c.Disputed) << std::hex << static_cast<int>(c.Rune);
+  }
+}
+
 TEST(Width, TruncateKeepsClustersAndEscapesWhole) {
   int used = 0;
   EXPECT_EQ(TruncateToWidth("abcdef", 3, &used), "abc");
