@@ -56,6 +56,24 @@ int readI32(std::string_view bytes, std::size_t at) {
   return static_cast<std::int32_t>(low | high << 16);
 }
 
+// True when every 16-bit offset in `offsets` starts a string that ends inside
+// `table`, or is negative (absent or cancelled) where `mayBeAbsent`. A string
+// ends inside the table when it starts at or before the table's last
+// terminator, so one search from the back settles every offset.
+bool offsetsInTable(std::string_view offsets, std::string_view table, bool mayBeAbsent) {
+  const std::size_t lastEnd = table.rfind('\0');
+  for (std::size_t at = 0; at + 1 < offsets.size(); at += 2) {
+    const int offset = readI16(offsets, at);
+    const bool ok = offset < 0 ? mayBeAbsent
+                               : lastEnd != std::string_view::npos &&
+                                     static_cast<std::size_t>(offset) <= lastEnd;
+    if (!ok) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Hands out the entry's sections front to back. Once one runs past the end
 // the cursor has failed and every later section is empty.
 class Cursor {
@@ -138,14 +156,7 @@ struct Sections {
   }
 
   // True when every present string lies whole inside the string table.
-  bool stringsInTable() const {
-    for (std::size_t i = 0; i < stringCount(); ++i) {
-      if (offset(i) >= 0 && !stringAt(Strings, offset(i))) {
-        return false;
-      }
-    }
-    return true;
-  }
+  bool stringsInTable() const { return offsetsInTable(Offsets, Strings, true); }
 };
 
 // Reads `counts` (booleans, numbers, strings) sections from the cursor.
@@ -187,13 +198,10 @@ struct Extended {
   }
 
   bool namesInTable() const {
-    const std::size_t count = NameOffsets.size() / 2;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!name(i)) {
-        return false;
-      }
+    if (NamesStart > Values.Strings.size()) {
+      return NameOffsets.empty();
     }
-    return true;
+    return offsetsInTable(NameOffsets, Values.Strings.substr(NamesStart), false);
   }
 };
 
