@@ -159,7 +159,8 @@ struct Sections {
   bool stringsInTable() const { return offsetsInTable(Offsets, Strings, true); }
 };
 
-// Reads `counts` (booleans, numbers, strings) sections from the cursor.
+// Takes the flags, the numbers and the string offsets, given their counts; the
+// string table they point into comes later in the entry.
 Sections takeSections(Cursor& cursor, std::size_t numberSize, std::size_t bools,
                       std::size_t numbers, std::size_t strings) {
   Sections s;

@@ -2,8 +2,10 @@
 // bytes of the file, read in place, without copying the entry or allocating.
 // Both compiled formats are understood (16-bit and 32-bit numbers), with the
 // user-defined section that carries the 24-bit colour flags. The bytes may
-// come from anywhere, so every count and offset is checked against them: a
-// short, corrupt or hostile entry reads as no entry at all.
+// come from anywhere, so every count and offset is checked against them: an
+// entry whose sections run past its end, or whose user-defined strings or
+// names leave their table, reads as no entry at all; a standard string whose
+// offset leaves the table reads as absent, and the rest of the entry stands.
 #pragma once
 
 #include <cstddef>
