@@ -1,85 +1,132 @@
 #include "term/posix/terminfo.h"
 
-// unibilium's header declares its C functions without C linkage for C++.
-extern "C" {
-#include <unibilium.h>
-}
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "term/terminfo_entry.h"
 
 namespace dravont::term::posix {
 
 namespace {
 
-constexpr int TrueColorCount = 1 << 24;
+// Where the system keeps compiled entries when TERMINFO_DIRS is unset.
+constexpr std::string_view SystemDirs =
+    "/etc/terminfo:/lib/terminfo:/usr/share/terminfo:/usr/lib/terminfo:"
+    "/usr/local/share/terminfo:/usr/local/lib/terminfo";
 
-struct EntryDeleter {
-  void operator()(unibi_term* entry) const { unibi_destroy(entry); }
-};
+// What one attempt at a file came to: an entry, no such file, or a file that
+// is there but is not a readable entry.
+enum class Outcome { Found, Missing, Unusable };
 
-using Entry = std::unique_ptr<unibi_term, EntryDeleter>;
+// Reads the whole of the open file `fd` and parses it. The buffer is as big
+// as the file and lives on the heap only for the parse: freed before the form
+// loads, its pages serve the form's first allocations instead of a stack page
+// or a static buffer touched once for nothing.
+Outcome readEntry(int fd, Caps& caps) {
+  struct stat st {};
 
-bool hasString(const unibi_term* entry, enum unibi_string cap) {
-  const char* value = unibi_get_str(entry, cap);
-  return value != nullptr && value[0] != '\0';
-}
-
-bool hasFlag(const unibi_term* entry, enum unibi_boolean cap) {
-  return unibi_get_bool(entry, cap) > 0;
-}
-
-// True when a user-defined flag named `name` is set: terminals that take
-// 24-bit colour say so with "RGB" (the standard name) or "Tc" (an older one).
-bool hasExtendedFlag(const unibi_term* entry, const char* name) {
-  const std::size_t count = unibi_count_ext_bool(entry);
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* flag = unibi_get_ext_bool_name(entry, i);
-    if (flag != nullptr && std::strcmp(flag, name) == 0) {
-      return unibi_get_ext_bool(entry, i) > 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+      static_cast<std::size_t>(st.st_size) > MaxEntrySize) {
+    return Outcome::Unusable;
+  }
+  const auto size = static_cast<std::size_t>(st.st_size);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, buffer.get() + got, size - got);
+    if (n < 0 && errno == EINTR) {
+      continue;
     }
+    if (n <= 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  caps = ParseEntry(std::string_view(buffer.get(), got));
+  return caps.Found ? Outcome::Found : Outcome::Unusable;
+}
+
+Outcome tryFile(const std::string& path, Caps& caps) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return errno == ENOENT ? Outcome::Missing : Outcome::Unusable;
+  }
+  const Outcome outcome = readEntry(fd, caps);
+  ::close(fd);
+  return outcome;
+}
+
+// Looks in one directory: <dir>/<first letter>/<name>, and, only when that
+// file does not exist, <dir>/<first byte in two hex digits>/<name>, the
+// layout of systems whose file names ignore case.
+bool tryDir(std::string_view dir, std::string_view term, Caps& caps) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term.front());
+  std::string path;
+  path.reserve(dir.size() + term.size() + 5);
+  path.append(dir).append(1, '/').append(1, term.front()).append(1, '/').append(term);
+  const Outcome outcome = tryFile(path, caps);
+  if (outcome != Outcome::Missing) {
+    return outcome == Outcome::Found;
+  }
+  path.resize(dir.size() + 1);
+  path.append(1, Hex[first >> 4]).append(1, Hex[first & 0xf]).append(1, '/').append(term);
+  return tryFile(path, caps) == Outcome::Found;
+}
+
+// Each directory of a colon-separated list in turn; empty elements are
+// skipped.
+bool tryDirs(std::string_view dirs, std::string_view term, Caps& caps) {
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    if (!dir.empty() && tryDir(dir, term, caps)) {
+      return true;
+    }
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
   }
   return false;
 }
 
-Caps fromEntry(const unibi_term* entry) {
-  Caps caps;
-  caps.Found = true;
-  caps.Colors = std::max(unibi_get_num(entry, unibi_max_colors), 0);
-  caps.TrueColor = caps.Colors >= TrueColorCount || hasExtendedFlag(entry, "RGB") ||
-                   hasExtendedFlag(entry, "Tc");
-  caps.Bold = hasString(entry, unibi_enter_bold_mode);
-  caps.Faint = hasString(entry, unibi_enter_dim_mode);
-  caps.Italic = hasString(entry, unibi_enter_italics_mode);
-  caps.Underline = hasString(entry, unibi_enter_underline_mode);
-  caps.Reverse = hasString(entry, unibi_enter_reverse_mode);
-  caps.CursorAddress = hasString(entry, unibi_cursor_address);
-  caps.ColumnAddress = hasString(entry, unibi_column_address);
-  caps.CursorVisibility =
-      hasString(entry, unibi_cursor_invisible) && hasString(entry, unibi_cursor_normal);
-  caps.Rep = hasString(entry, unibi_repeat_char);
-  caps.InsertLine = hasString(entry, unibi_parm_insert_line) || hasString(entry, unibi_insert_line);
-  caps.DeleteLine = hasString(entry, unibi_parm_delete_line) || hasString(entry, unibi_delete_line);
-  caps.EraseChars = hasString(entry, unibi_erase_chars);
-  caps.AutoMargin = hasFlag(entry, unibi_auto_right_margin);
-  caps.NewlineGlitch = hasFlag(entry, unibi_eat_newline_glitch);
-  return caps;
-}
-
 }  // namespace
 
+// The entry is looked for as follows, the first well-formed one winning:
+// - a name that is empty, starts with '.' or holds a '/' has none (it could
+//   only reach outside the entry directories);
+// - $TERMINFO when set, even to the empty string (then "/x/xterm");
+// - $HOME/.terminfo when HOME is set;
+// - each non-empty element of $TERMINFO_DIRS when it is set (set but empty:
+//   no directory at all), otherwise the system's list above.
+// In each directory see tryDir. A file that exists but is not a well-formed
+// entry ends the search in its directory, not the search.
 Caps ReadCaps(std::string_view term) {
-  if (term.empty()) {
-    return {};
+  Caps caps;
+  if (term.empty() || term.front() == '.' || term.find('/') != std::string_view::npos) {
+    return caps;
   }
-  const std::string name(term);
-  const Entry entry(unibi_from_term(name.c_str()));
-  if (!entry) {
-    return {};
+  if (const char* dir = std::getenv("TERMINFO"); dir != nullptr && tryDir(dir, term, caps)) {
+    return caps;
   }
-  return fromEntry(entry.get());
+  if (const char* home = std::getenv("HOME"); home != nullptr) {
+    const std::string dir = std::string(home) + "/.terminfo";
+    if (tryDir(dir, term, caps)) {
+      return caps;
+    }
+  }
+  const char* dirs = std::getenv("TERMINFO_DIRS");
+  if (tryDirs(dirs != nullptr ? std::string_view(dirs) : SystemDirs, term, caps)) {
+    return caps;
+  }
+  return {};
 }
 
 }  // namespace dravont::term::posix

@@ -1,6 +1,7 @@
 // Reads a terminal's capabilities from its compiled terminfo entry, found the
 // way the terminal libraries find it (TERMINFO, ~/.terminfo, TERMINFO_DIRS and
-// the system's directories). Reading is one small file, done once at start.
+// the system's directories). Reading is one small file, done once at start;
+// its bytes are parsed in place by term/terminfo_entry.h.
 #pragma once
 
 #include <string_view>
