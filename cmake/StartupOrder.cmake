@@ -25,6 +25,18 @@ function(dravont_order_startup exe list)
     string(APPEND body "    *${member}(.text .text.*)\n")
   endforeach()
   string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
+  # The same members' constants and zeroed variables, ahead of the rest of
+  # theirs: the C library's start touches a little of each, spread over
+  # pages of other libraries' tables and buffers otherwise.
+  set(constants "SECTIONS\n{\n  .rodata.startup_order :\n  {\n")
+  # Static initialisers test the guards of the C++ library's facet ids.
+  set(zeroed "SECTIONS\n{\n  .bss.startup_order (NOLOAD) :\n  {\n    *(.bss._ZGV*)\n")
+  foreach(member IN LISTS members)
+    string(APPEND constants "    *${member}(.rodata .rodata.*)\n")
+    string(APPEND zeroed "    *${member}(.bss .bss.* COMMON)\n")
+  endforeach()
+  string(APPEND body "${constants}  }\n}\nINSERT BEFORE .rodata;\n")
+  string(APPEND body "${zeroed}  }\n}\nINSERT BEFORE .bss;\n")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/startup-order.ld)
   # Written only when it changes, so that configuring again relinks nothing.
   file(CONFIGURE OUTPUT ${script} CONTENT "${body}" @ONLY)
