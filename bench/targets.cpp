@@ -81,12 +81,15 @@ double firstFrame(const SpawnOptions& opts, const std::string& ready, int runs) 
 struct PairedFrames {
   double First = -1;
   double Second = -1;
+  double Ratio = -1;  // the median of second / first over the pairs
 };
 
-// Median times to the first frame of two runs, taken in turns, so that both
-// meet the same state of the machine: on a shared virtual machine the time
-// of a start drifts by a quarter within a minute, and a ratio of two medians
-// taken one after the other measures the drift.
+// Times to the first frame of two runs, taken in pairs, so that both meet
+// the same state of the machine: on a shared virtual machine the time of a
+// start drifts by a quarter within a minute, and a ratio of two medians
+// taken one after the other measures the drift. The ratio is taken within
+// each pair, and which of the two goes first alternates, so that neither
+// always finds the caches as the other left them.
 PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const std::string& ready,
                                int runs) {
   // The same standard output for both: opening and truncating a file is part
@@ -94,9 +97,22 @@ PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const st
   first.StdoutPath = second.StdoutPath = "/dev/null";
   std::vector<double> firstTimes;
   std::vector<double> secondTimes;
+  std::vector<double> ratios;
   for (int i = 0; i < runs; ++i) {
-    timeFirstFrame(first, ready, firstTimes);
-    timeFirstFrame(second, ready, secondTimes);
+    std::vector<double> one;
+    std::vector<double> two;
+    if (i % 2 == 0) {
+      timeFirstFrame(first, ready, one);
+      timeFirstFrame(second, ready, two);
+    } else {
+      timeFirstFrame(second, ready, two);
+      timeFirstFrame(first, ready, one);
+    }
+    firstTimes.insert(firstTimes.end(), one.begin(), one.end());
+    secondTimes.insert(secondTimes.end(), two.begin(), two.end());
+    if (!one.empty() && !two.empty() && one.front() > 0) {
+      ratios.push_back(two.front() / one.front());
+    }
   }
   PairedFrames out;
   if (!firstTimes.empty()) {
@@ -104,6 +120,9 @@ PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const st
   }
   if (!secondTimes.empty()) {
     out.Second = Median(secondTimes);
+  }
+  if (!ratios.empty()) {
+    out.Ratio = Median(ratios);
   }
   return out;
 }
@@ -160,11 +179,6 @@ double idleBytes(SpawnOptions opts, const std::string& ready) {
   return bytes;
 }
 
-// a / b, or -1 (a failed measurement) when either failed.
-double ratio(double a, double b) {
-  return a < 0 || b <= 0 ? -1 : a / b;
-}
-
 SpawnOptions dravont(const Setup& s, const std::string& form) {
   SpawnOptions opts;
   opts.Argv = {s.Dravont, form};
@@ -190,7 +204,7 @@ void measure(const Setup& s, Report& r) {
   r.Info("floor: first frame, example form", example.First, "ms");
   r.Info("floor: first frame, 10,000 fields", first10k.First, "ms");
 
-  r.AtMost("first frame, example form (x floor)", ratio(example.Second, example.First), 1.2, "x",
+  r.AtMost("first frame, example form (x floor)", example.Ratio, 1.2, "x",
            std::to_string(example.Second) + " ms");
   r.AtMost("first frame, 10,000 plain fields (- floor)",
            first10k.Second < 0 || first10k.First < 0 ? -1 : first10k.Second - first10k.First, 15,
@@ -215,7 +229,7 @@ void measure(const Setup& s, Report& r) {
   // reason as the starts above.
   const PairedFrames loads =
       pairedFirstFrames(dravont(s, form100k), piped, ready, std::max(9, s.Runs));
-  r.AtMost("piped load / file load, 100,000 fields", ratio(loads.Second, loads.First), 1.1, "x",
+  r.AtMost("piped load / file load, 100,000 fields", loads.Ratio, 1.1, "x",
            std::to_string(loads.Second) + " ms piped");
 
   const KeySeries typed = keySeries(dravont(s, s.Example), ready, "x", 9);
