@@ -278,8 +278,18 @@ CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
       ++i;
       continue;
     }
+    // Next come Latin letters and the frame's own characters: one code point
+    // each, never disputed, known without the cluster walk.
     int width = 0;
-    const std::size_t len = text::NextCluster(line.substr(i), &width);
+    std::size_t len = 0;
+    bool mayDispute = false;
+    if (static_cast<unsigned char>(line[i]) >= 0x80) {
+      len = text::LoneTableFree(line.substr(i), &width);
+      mayDispute = len == 0;
+    }
+    if (len == 0) {
+      len = text::NextCluster(line.substr(i), &width);
+    }
     const std::string_view piece = line.substr(i, len);
     i += len;
     if (piece[0] == '\x1b') {
@@ -302,8 +312,7 @@ CellLine SplitCells(std::string_view line, int cells, CellTable& table) {
     if (cells > 0 && static_cast<int>(out.size()) + width > cells) {
       break;
     }
-    const bool disputed =
-        static_cast<unsigned char>(piece[0]) >= 0x80 && text::DisputedWidth(piece);
+    const bool disputed = mayDispute && text::DisputedWidth(piece);
     const auto cellWidth = static_cast<std::uint8_t>(std::min(width, 255));
     out.push_back(Cell{table.GlyphOf(piece), styleId, cellWidth, disputed});
     for (int k = 1; k < cellWidth; ++k) {

@@ -146,6 +146,24 @@ bool disputedAmbiguous(char32_t rune) {
 
 }  // namespace
 
+std::size_t LoneTableFree(std::string_view s, int* cells) {
+  const Decoded d = DecodeRune(s);
+  if (!d.Valid || !TableFree(d.Rune)) {
+    return 0;
+  }
+  // ASCII, an invalid byte or another table-free code point ends the
+  // cluster, as the walk below would find.
+  const std::string_view after = s.substr(d.Size);
+  if (!after.empty() && static_cast<unsigned char>(after[0]) >= 0x80) {
+    const Decoded next = DecodeRune(after);
+    if (next.Valid && !TableFree(next.Rune)) {
+      return 0;
+    }
+  }
+  *cells = RuneWidth(d.Rune);
+  return d.Size;
+}
+
 std::size_t NextCluster(std::string_view s, int* cells) {
   *cells = 0;
   if (s.empty()) {
@@ -159,17 +177,13 @@ std::size_t NextCluster(std::string_view s, int* cells) {
     *cells = 1;
     return 1;
   }
+  if (const std::size_t lone = LoneTableFree(s, cells); lone > 0) {
+    return lone;
+  }
   Decoded d = DecodeRune(s);
   int width = RuneWidth(d.Rune);
   std::size_t i = d.Size;
-  // A table-free code point followed by ASCII (or nothing) is a cluster of
-  // its own: a letter with its accent precomposed, a piece of a border.
-  const bool asciiNext = i == s.size() || static_cast<unsigned char>(s[i]) < 0x80;
-  if (asciiNext && TableFree(d.Rune)) {
-    *cells = width;
-    return i;
-  }
-  if (d.Rune >= 0x80 || !asciiNext) {
+  if (d.Rune >= 0x80 || (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x80)) {
     utf8proc_int32_t state = 0;
     auto prev = static_cast<utf8proc_int32_t>(d.Rune);
     while (i < s.size() && s[i] != '\x1b') {

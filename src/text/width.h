@@ -27,6 +27,12 @@ int RuneWidth(char32_t rune);
 // (but CR LF), and each takes one cell (but controls and the soft hyphen).
 bool TableFree(char32_t rune);
 
+// The length of the cluster at the start of `s` (which is not an escape
+// sequence) when it is one table-free code point that nothing after it joins
+// (a precomposed letter, a piece of the frame), with its cells in `cells`;
+// 0 when the cluster needs the tables. Such a cluster is never disputed.
+std::size_t LoneTableFree(std::string_view s, int* cells);
+
 // Length in bytes of the escape sequence or grapheme cluster at the start of
 // `s` (0 when `s` is empty); its cells go to `cells` (0 for an escape).
 std::size_t NextCluster(std::string_view s, int* cells);

@@ -58,6 +58,8 @@ TEST(Width, TableFreeRunesAgreeWithTheTables) {
     ASSERT_EQ(RuneWidth(a), tableWidth(a)) << std::hex << static_cast<int>(a);
     std::string first;
     AppendRune(first, a);
+    // The frame writer takes a lone one as undisputed without asking.
+    ASSERT_FALSE(DisputedWidth(first)) << std::hex << static_cast<int>(a);
     for (const char32_t b : runes) {
       if ((a < 0x80 && b < 0x80) || a == 0x1b) {
         continue;  // plain ASCII never looks at the tables; ESC starts a sequence
