@@ -24,7 +24,7 @@ constexpr int Absent = -1;
 constexpr int Cancelled = -2;
 
 // An entry to compile. Strings not listed are absent; nullopt is cancelled.
-struct Spec {
+struct Draft {
   bool Wide = false;
   std::string Names = "test|a terminal built by hand";
   std::vector<int> Bools;
@@ -53,7 +53,7 @@ void pad(std::string& out) {
 }
 
 // The user-defined section: values, then names, in one string table.
-void compileExtended(const Spec& s, std::string& out) {
+void compileExtended(const Draft& s, std::string& out) {
   std::string table;
   std::vector<int> valueOffsets;
   for (const auto& [name, value] : s.ExtStrings) {
@@ -89,7 +89,7 @@ void compileExtended(const Spec& s, std::string& out) {
   out += table;
 }
 
-std::string compile(const Spec& s) {
+std::string compile(const Draft& s) {
   std::string table;
   std::vector<int> offsets(s.Strings.empty() ? 0 : s.Strings.rbegin()->first + 1, Absent);
   for (const auto& [idx, value] : s.Strings) {
@@ -130,8 +130,8 @@ std::vector<int> withColors(int colors) {
 }
 
 // An xterm-like entry with every capability the form looks at.
-Spec fullSpec() {
-  Spec s;
+Draft fullDraft() {
+  Draft s;
   s.Bools = {0, 1, 0, 0, 1};
   s.Numbers = withColors(256);
   for (std::size_t idx :
@@ -149,14 +149,14 @@ bool everyCap(const Caps& c) {
 
 TEST(ParseEntryTest, BothNumberFormats) {
   for (bool wide : {false, true}) {
-    Spec s = fullSpec();
+    Draft s = fullDraft();
     s.Wide = wide;
     const Caps caps = ParseEntry(compile(s));
     EXPECT_TRUE(everyCap(caps)) << wide;
     EXPECT_EQ(caps.Colors, 256) << wide;
     EXPECT_FALSE(caps.TrueColor) << wide;
   }
-  Spec direct = fullSpec();
+  Draft direct = fullDraft();
   direct.Wide = true;
   direct.Numbers = withColors(1 << 24);
   const Caps caps = ParseEntry(compile(direct));
@@ -181,7 +181,7 @@ TEST(ParseEntryTest, AbsentCancelledAndEmptyValues) {
   };
 
   for (const auto& c : cases) {
-    Spec s;
+    Draft s;
     s.Numbers = c.Numbers;
     if (c.BoldListed) {
       s.Strings[Bold] = c.BoldValue;
@@ -199,7 +199,7 @@ TEST(ParseEntryTest, AbsentCancelledAndEmptyValues) {
 // A flag byte is set only when positive: 0 is unset, -2 cancelled.
 TEST(ParseEntryTest, FlagBytes) {
   for (const auto& [byte, want] : {std::pair{0, false}, {1, true}, {2, true}, {Cancelled, false}}) {
-    Spec s;
+    Draft s;
     s.Bools = {0, byte};
     EXPECT_EQ(ParseEntry(compile(s)).AutoMargin, want) << byte;
   }
@@ -207,7 +207,7 @@ TEST(ParseEntryTest, FlagBytes) {
 
 // Either operation of a pair is enough; the cursor must both hide and show.
 TEST(ParseEntryTest, AlternativeOperations) {
-  Spec s;
+  Draft s;
   s.Strings[Il1] = "\x1b[L";       // insert one line
   s.Strings[Dl] = "\x1b[%p1%dM";   // delete n lines
   s.Strings[Civis] = "\x1b[?25l";  // hide the cursor
@@ -237,7 +237,7 @@ TEST(ParseEntryTest, UserDefinedColourFlags) {
 
   for (const auto& c : cases) {
     for (bool oddNames : {false, true}) {
-      Spec s = fullSpec();
+      Draft s = fullDraft();
       s.Names = oddNames ? "odd" : "even";  // the padding before numbers, or none
       s.ExtBools = c.Bools;
       s.ExtStrings = c.Strings;
@@ -256,10 +256,10 @@ std::string patched(std::string bytes, std::size_t at, int v) {
 }
 
 TEST(ParseEntryTest, MalformedEntriesAreNoEntry) {
-  Spec s = fullSpec();
+  Draft s = fullDraft();
   s.ExtBools = {{"RGB", 1}};
   const std::string good = compile(s);
-  const std::size_t extHeader = (compile(fullSpec()).size() + 1) / 2 * 2;
+  const std::size_t extHeader = (compile(fullDraft()).size() + 1) / 2 * 2;
   ASSERT_TRUE(ParseEntry(good).Found);
 
   struct Case {
@@ -292,7 +292,7 @@ TEST(ParseEntryTest, MalformedEntriesAreNoEntry) {
 
 // A string whose offset leaves the table reads as absent; the rest stands.
 TEST(ParseEntryTest, StringOutsideTheTableIsAbsent) {
-  Spec s = fullSpec();
+  Draft s = fullDraft();
   const std::string good = compile(s);
   std::size_t offsets = 12 + s.Names.size() + 1 + s.Bools.size();
   offsets += offsets % 2 + s.Numbers.size() * 2;
@@ -307,13 +307,13 @@ TEST(ParseEntryTest, StringOutsideTheTableIsAbsent) {
 // Cut anywhere, an entry reads as no entry, or, when the cut falls before
 // the user-defined section's header is whole, as the standard part alone.
 TEST(ParseEntryTest, TruncatedAtEveryLength) {
-  Spec s = fullSpec();
+  Draft s = fullDraft();
   s.ExtBools = {{"AX", 1}, {"RGB", 1}};
   s.ExtStrings = {{"Ss", "\x1b[%p1%d q"}};
   const std::string good = compile(s);
   const Caps whole = ParseEntry(good);
   ASSERT_TRUE(everyCap(whole) && whole.TrueColor);
-  const std::size_t standardEnd = compile(fullSpec()).size();
+  const std::size_t standardEnd = compile(fullDraft()).size();
   const std::size_t extHeader = (standardEnd + 1) / 2 * 2;
   for (std::size_t n = 0; n < good.size(); ++n) {
     const Caps caps = ParseEntry(std::string_view(good).substr(0, n));
