@@ -20,21 +20,20 @@ function(dravont_order_startup exe list)
       string(APPEND body "    *(.text.${base})\n")
     endif()
   endforeach()
+  # The archive members' code joins the functions; their constants and
+  # zeroed variables lead their own sections likewise: the C library's start
+  # touches a little of each, spread over pages of other libraries' tables
+  # and buffers otherwise. Static initialisers test the guards of the C++
+  # library's facet ids.
+  set(constants "SECTIONS\n{\n  .rodata.startup_order :\n  {\n")
+  set(zeroed "SECTIONS\n{\n  .bss.startup_order (NOLOAD) :\n  {\n    *(.bss._ZGV*)\n")
   file(STRINGS ${list} members REGEX "^[^#].*\\.a:")
   foreach(member IN LISTS members)
     string(APPEND body "    *${member}(.text .text.*)\n")
-  endforeach()
-  string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
-  # The same members' constants and zeroed variables, ahead of the rest of
-  # theirs: the C library's start touches a little of each, spread over
-  # pages of other libraries' tables and buffers otherwise.
-  set(constants "SECTIONS\n{\n  .rodata.startup_order :\n  {\n")
-  # Static initialisers test the guards of the C++ library's facet ids.
-  set(zeroed "SECTIONS\n{\n  .bss.startup_order (NOLOAD) :\n  {\n    *(.bss._ZGV*)\n")
-  foreach(member IN LISTS members)
     string(APPEND constants "    *${member}(.rodata .rodata.*)\n")
     string(APPEND zeroed "    *${member}(.bss .bss.* COMMON)\n")
   endforeach()
+  string(APPEND body "  }\n}\nINSERT BEFORE .text;\n")
   string(APPEND body "${constants}  }\n}\nINSERT BEFORE .rodata;\n")
   string(APPEND body "${zeroed}  }\n}\nINSERT BEFORE .bss;\n")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/startup-order.ld)
