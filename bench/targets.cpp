@@ -59,21 +59,21 @@ std::string writeForm(const Setup& s, const std::string& name, const std::string
   return path;
 }
 
-// Runs the program once and adds the time to its first complete frame.
-void timeFirstFrame(const SpawnOptions& opts, const std::string& ready,
-                    std::vector<double>& times) {
+// Runs the program once: the time to its first complete frame, or -1.
+double timeFirstFrame(const SpawnOptions& opts, const std::string& ready) {
   PtyRun run = Spawn(opts);
-  if (WaitFor(run, ready, 20000) >= 0) {
-    times.push_back(MsSince(run.Started));
-  }
+  const double ms = WaitFor(run, ready, 20000) >= 0 ? MsSince(run.Started) : -1;
   Stop(run);
+  return ms;
 }
 
 // Median time to the first complete frame.
 double firstFrame(const SpawnOptions& opts, const std::string& ready, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    timeFirstFrame(opts, ready, times);
+    if (const double ms = timeFirstFrame(opts, ready); ms >= 0) {
+      times.push_back(ms);
+    }
   }
   return times.empty() ? -1 : Median(times);
 }
@@ -99,19 +99,23 @@ PairedFrames pairedFirstFrames(SpawnOptions first, SpawnOptions second, const st
   std::vector<double> secondTimes;
   std::vector<double> ratios;
   for (int i = 0; i < runs; ++i) {
-    std::vector<double> one;
-    std::vector<double> two;
+    double one = -1;
+    double two = -1;
     if (i % 2 == 0) {
-      timeFirstFrame(first, ready, one);
-      timeFirstFrame(second, ready, two);
+      one = timeFirstFrame(first, ready);
+      two = timeFirstFrame(second, ready);
     } else {
-      timeFirstFrame(second, ready, two);
-      timeFirstFrame(first, ready, one);
+      two = timeFirstFrame(second, ready);
+      one = timeFirstFrame(first, ready);
     }
-    firstTimes.insert(firstTimes.end(), one.begin(), one.end());
-    secondTimes.insert(secondTimes.end(), two.begin(), two.end());
-    if (!one.empty() && !two.empty() && one.front() > 0) {
-      ratios.push_back(two.front() / one.front());
+    if (one >= 0) {
+      firstTimes.push_back(one);
+    }
+    if (two >= 0) {
+      secondTimes.push_back(two);
+    }
+    if (one > 0 && two >= 0) {
+      ratios.push_back(two / one);
     }
   }
   PairedFrames out;
