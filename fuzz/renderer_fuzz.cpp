@@ -89,16 +89,15 @@ bool staysInside(std::string_view out, int width) {
       out.remove_prefix(n);
       continue;
     }
-    if (c == '\r') {
-      col = 0;
-    } else if (c == '\n') {
-      // Raw mode: a line feed keeps the column.
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      return false;
-    }
     if (c == '\r' || c == '\n') {
+      if (c == '\r') {
+        col = 0;  // raw mode: a line feed keeps the column
+      }
       out.remove_prefix(1);
       continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      return false;
     }
     int cells = 0;
     const std::size_t len = dravont::text::NextCluster(out, &cells);
